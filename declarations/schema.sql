@@ -90,3 +90,15 @@ CREATE TABLE IF NOT EXISTS wmoreg (
 
 -- The indication's bundle or budget was found full at the last declaration run.
 ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Vol TINYINT NOT NULL DEFAULT 0;
+
+-- Work one workstation at a time may do, claimed by one UPDATE of its row (GET_LOCK would hold
+-- on one node of a Galera cluster only). Houder is the run's own token; a claim runs out at Tot
+-- on the server's clock unless its run renews it, so a workstation stopped mid-run keeps the
+-- others out for minutes, not for ever.
+CREATE TABLE IF NOT EXISTS werkclaim (
+  Naam    VARCHAR(64) NOT NULL,
+  Houder  VARCHAR(64) NOT NULL DEFAULT '',
+  Tot     DATETIME NULL,
+  PRIMARY KEY (Naam)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+INSERT IGNORE INTO werkclaim (Naam) VALUES ('declaratie');

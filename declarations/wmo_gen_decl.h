@@ -7,7 +7,8 @@
 // GenereerCrediet) ask region, party or clients and the period ("Genereer WMO declaratie",
 // CheckPeriod against a settable Today()), then hand over to RunAll/RunOpdr/RunClients/RunRegel/
 // RunAfkeur/RunCrediet (wmo_gen_run.cpp), which tests and the benchmark (bench/decl_bench.cpp) call
-// directly. The lock is GET_LOCK('orvat.declaratie.<database>'); a second workstation gets
+// directly. The lock is the row 'declaratie' of werkclaim, claimed by one UPDATE and running out on
+// the server's clock (kClaimSeconds) unless the run renews it; a second workstation gets
 // LockedText(). The indication query is built from fixed parts with every value bound. Headers are
 // kept per party, month and kind for the whole run (a party that comes back in a client list
 // continues its header). An indication row's step (DeclareRow: line, header made for it, remark,
@@ -25,6 +26,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -53,6 +55,10 @@ public:
     ~TFWMO_GenDecl() override;
 
     static TFWMO_GenDecl* Instance();
+
+    // How long a run's claim holds after its last renewal, and how often a run renews it.
+    static constexpr int kClaimSeconds = 600;
+    static constexpr qint64 kClaimRenewMs = 60 * 1000;
 
     // --- The runs of the declarations frame ----------------------------------------------------
     // Each takes the frame's header and lines datasets (refreshed afterwards, the header dataset
@@ -175,6 +181,11 @@ private:
     Run* run_ = nullptr;
     int lastWMOId_ = 0;
     bool running_ = false;
+    // The run's claim of the table werkclaim: its token while held, renewed at most every
+    // kClaimRenewMs while the run goes on; it runs out kClaimSeconds after the last renewal.
+    QString claim_;
+    QElapsedTimer claimRenewed_;
+    void KeepClaim();
     static QDate today_;
 };
 

@@ -18,6 +18,7 @@
 #include "trajectories/select_opdrachtgever.h"
 
 #include <QCheckBox>
+#include <QUuid>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,8 +46,15 @@ void WmoGenRunSay(const QString& text, int dlgType) {
         ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
 
-// Lock names are server-wide: the database's name keeps customers apart.
-const QString kLockName = QStringLiteral("concat('orvat.declaratie.', database())");
+// The run's claim (table werkclaim): taken by one UPDATE when nobody holds it or its holder's
+// claim ran out on the server's clock, renewed while the run goes on, given back at its end.
+const QString kClaim = QStringLiteral(
+    "update werkclaim set Houder = :Houder, Tot = now() + interval %1 second where Naam = 'declaratie' "
+    "and (Houder = '' or Tot is null or Tot < now())");
+const QString kRenew = QStringLiteral(
+    "update werkclaim set Tot = now() + interval %1 second where Naam = 'declaratie' and Houder = :Houder");
+const QString kRelease = QStringLiteral(
+    "update werkclaim set Houder = '', Tot = null where Naam = 'declaratie' and Houder = :Houder");
 
 }  // namespace
 
@@ -284,16 +292,20 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     // The progress window pumps events: a second start from the same workstation is refused.
     if (running_ || ui::Progress::Busy() || !FData) return false;
     running_ = true;
-    db::Query qLock;
+    claim_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool locked = false;
     try {
-        locked = Read(qLock, QStringLiteral("select GET_LOCK(") + kLockName + QStringLiteral(", 0) as L"), {}) &&
-                 qLock.FieldByName(QStringLiteral("L")).AsInteger() == 1;
+        const db::Result r =
+            FData->DBConnection.Execute(kClaim.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
+        locked = !r.failed && r.affectedRows == 1;
     } catch (const std::exception& e) {
+        // Refused (on a cluster also: another node's claim of the same moment won): not ours.
         FData->SysLog(1, Where + QStringLiteral(": ") + WmoGenRunWhat(e));
     }
+    claimRenewed_.start();
     if (!locked) {
         running_ = false;
+        claim_.clear();
         WmoGenRunSay(LockedText(), 0);
         return false;
     }
@@ -324,10 +336,12 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     run_ = nullptr;
     lastWMOId_ = run.WMOId;
     try {
-        Read(qLock, QStringLiteral("select RELEASE_LOCK(") + kLockName + QStringLiteral(") as L"), {});
-    } catch (...) {
-        // A lost link has released the lock with its session.
+        FData->DBConnection.Execute(kRelease, {{QStringLiteral("Houder"), claim_}});
+    } catch (const std::exception& e) {
+        // Not given back: it runs out by itself.
+        FData->SysLog(1, Where + QStringLiteral(": ") + WmoGenRunWhat(e));
     }
+    claim_.clear();
     running_ = false;
     FData->FlushDeferredLog();
     if (failed) {
@@ -502,6 +516,18 @@ void TFWMO_GenDecl::Generate(int OpdrId, int ClientId) { IndicationRows(OpdrId, 
 
 void TFWMO_GenDecl::GenerateOpdr(int OpdrId, int ClientId) { IndicationRows(OpdrId, ClientId); }
 
+void TFWMO_GenDecl::KeepClaim() {
+    if (claim_.isEmpty() || (claimRenewed_.isValid() && claimRenewed_.elapsed() < kClaimRenewMs)) return;
+    // A failure is no reason to stop the run: at worst another workstation starts beside it once
+    // the claim ran out.
+    try {
+        FData->DBConnection.Execute(kRenew.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
+        claimRenewed_.start();
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.KeepClaim>: ") + WmoGenRunWhat(e));
+    }
+}
+
 // --- The indication query and its rows ----------------------------------------------------------
 
 bool TFWMO_GenDecl::ReadIndications(int OpdrId, int ClientId) {
@@ -617,6 +643,7 @@ void TFWMO_GenDecl::PrefetchParties() {
 }
 
 void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
+    KeepClaim();
     if (!OZL && !OMD) return;
     db::Query& q = run_->QInd;
     if (run_->PartiesRead && ClientId == 0 && OpdrId != 0) {

@@ -25,6 +25,16 @@ CREATE TABLE IF NOT EXISTS documenten (
   KEY ix_documenten_client (Client_Id, Source)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The last document key handed out (TFSettings::TakeDocKey): a document's file is named after
+-- its key before its row is inserted, and the key comes from this row, moved in one statement,
+-- never from an insert that is undone again (a Galera cluster replicates such an insert as done).
+CREATE TABLE IF NOT EXISTS documenten_sleutel (
+  Ident    TINYINT NOT NULL,
+  Laatste  INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+INSERT IGNORE INTO documenten_sleutel (Ident, Laatste) VALUES (1, 0);
+
 -- Document categories per area; Default 1 marks the area's default category.
 CREATE TABLE IF NOT EXISTS enum_doccat (
   Ident      INT NOT NULL AUTO_INCREMENT,

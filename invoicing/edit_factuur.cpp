@@ -319,7 +319,9 @@ MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<Fac
     TFData& data = Db(Data);
     MadeFactuur made;
     try {
-        db::Transaction transaction(data.DBConnection);
+        // Run again whole when the server refuses it for another workstation's invoice.
+        db::RunTransaction(data.DBConnection, [&] {
+        made = MadeFactuur{};
         // Drawn inside the transaction: a rollback puts a pooled number back and the counter
         // where it was, and the counter's row lock holds another workstation until the commit.
         const QString base = TFSettings::TakeFactNum(data);
@@ -353,7 +355,7 @@ MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<Fac
         }
         made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
         if (InTransaction) InTransaction(data, made);
-        transaction.Commit();
+        });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFEditFactuur.Create>: ") + e.Message());
         Flush(data);
@@ -399,7 +401,7 @@ FactuurLine TFEditFactuur::HoursLine(const OpenHours& Hours, db::Currency Tarief
 void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
     TFData& data = Db(Data);
     try {
-        db::Transaction transaction(data.DBConnection);
+        db::RunTransaction(data.DBConnection, [&] {
         db::Query q(&data.DBConnection);
         // The row locked: a second workstation deleting the same invoice waits and then finds it gone.
         Read(data, q,
@@ -425,7 +427,7 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
         }
         if (!wentOut) PutInPool(data, num);
         Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
-        transaction.Commit();
+        });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFEditFactuur.RemoveFactuur>: ") + e.Message());
         Flush(data);

@@ -31,7 +31,9 @@ int MakeCreditFactuur(int FactId) {
     TFData& data = *FData;
     int creditId = 0;
     try {
-        db::Transaction transaction(data.DBConnection);
+        // Run again whole when the server refuses it for another workstation's work.
+        db::RunTransaction(data.DBConnection, [&] {
+        creditId = 0;
         db::Query q(&data.DBConnection);
         // The credited row locked first: a second workstation crediting it waits, then finds
         // this credit invoice below.
@@ -75,7 +77,7 @@ int MakeCreditFactuur(int FactId) {
                          {QStringLiteral("Oms"), QStringLiteral("Credit bedrag factuur: ") + num}},
                         "De creditfactuurregel kon niet opgeslagen worden.");
         }
-        transaction.Commit();
+        });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFrFacturen.Creditfactuurmaken1Click>: ") + e.Message());
         if (!data.DBConnection.InTransaction()) data.FlushDeferredLog();

@@ -90,7 +90,10 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
     InvoiceRunResult result;
     for (const PlannedInvoice& p : Plan) {
         try {
-            db::Transaction transaction(data.DBConnection);
+            MadeFactuur made;
+            // The whole invoice with its check runs again when the server refuses it for
+            // another workstation's work.
+            db::RunTransaction(data.DBConnection, [&] {
             if (p.FixedIndId > 0) CheckNotCharged(data, p);
             std::function<void(TFData&, const MadeFactuur&)> markGenerated;
             if (p.Generated)
@@ -101,8 +104,8 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
                         d.FailCount() != fails)
                         throw FactuurError("De factuur kon niet opgeslagen worden.");
                 };
-            const MadeFactuur made = TFEditFactuur::Instance()->Create(p.Head, p.Lines, markGenerated, &data);
-            transaction.Commit();
+            made = TFEditFactuur::Instance()->Create(p.Head, p.Lines, markGenerated, &data);
+            });
             ++result.Made;
             result.Numbers << made.FactNum;
         } catch (const AlreadyCharged&) {

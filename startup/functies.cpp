@@ -3,6 +3,7 @@
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_post.h"
 #include "core/ui/fr_search.h"
@@ -266,11 +267,13 @@ bool TFrFuncties::ProfielAddClick() {
     bool stored = false;
     try {
         db::Transaction t(FData->DBConnection);
+        const qint64 key = TFSettings::TakeDocKey(*FData);
         if (FData->WriteQuery(
-                QStringLiteral("Insert into documenten (Client_Id, Datum, Medw_Id, MasterType, MasterId, Cat, Source, "
-                               "Detail, DocName, Bestand) values (:Func, :Datum, :Medw, 6, 0, 0, 0, 0, :DocName, "
-                               ":Bestand)"),
-                {{QStringLiteral("Func"), funcId},
+                QStringLiteral("Insert into documenten (Ident, Client_Id, Datum, Medw_Id, MasterType, MasterId, Cat, "
+                               "Source, Detail, DocName, Bestand) values (:Ident, :Func, :Datum, :Medw, 6, 0, 0, 0, 0, "
+                               ":DocName, :Bestand)"),
+                {{QStringLiteral("Ident"), key},
+                 {QStringLiteral("Func"), funcId},
                  {QStringLiteral("Datum"), QDate::currentDate()},
                  {QStringLiteral("Medw"), FUser ? FUser->Ident() : 0},
                  {QStringLiteral("DocName"), info.fileName()},

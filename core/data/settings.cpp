@@ -201,6 +201,15 @@ bool TFSettings::FactNumTaken(TFData& data, const QString& Base) {
 }
 
 QString TFSettings::TakeFactNum(TFData& data) {
+    // A transaction of its own, run again whole when the server refuses it for another
+    // workstation's draw (on a cluster two nodes may move the counter at once); inside the
+    // caller's transaction it is part of that one's work.
+    QString number;
+    db::RunTransaction(data.DBConnection, [&] { number = DrawFactNum(data); });
+    return number;
+}
+
+QString TFSettings::DrawFactNum(TFData& data) {
     // A query of its own: callers may be walking the data module's general query.
     db::Query own(&data.DBConnection);
     db::Query& q = own;
@@ -263,12 +272,38 @@ QString TFSettings::TakeFactNum(TFData& data) {
 }
 
 int TFSettings::TakeMessId(TFData& data) {
+    int id = 0;
+    db::RunTransaction(data.DBConnection, [&] {
     SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
           QStringLiteral("The message counter cannot be written"));
     if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
-    const int id = data.GetLastIdent();
+    id = data.GetLastIdent();
     if (id <= 0) throw db::DbError(QStringLiteral("The message counter cannot be read"));
+    });
     return id;
+}
+
+qint64 TFSettings::TakeDocKey(TFData& data) {
+    qint64 key = 0;
+    db::RunTransaction(data.DBConnection, [&] {
+        // The highest key by a plain read (no lock on documenten), the key row moved past it
+        // and past itself in one statement under its row lock.
+        db::Query q(&data.DBConnection);
+        const int failsBefore = data.FailCount();
+        data.SetSQL(q, QStringLiteral("Select coalesce(max(Ident), 0) as M from documenten"));
+        SettingsCheck(data.FailCount() == failsBefore && q.Active() && !q.IsEmpty(),
+                      QStringLiteral("The document keys cannot be read"));
+        const qint64 highest = q.FieldByName(QStringLiteral("M")).AsLargeInt();
+        SettingsCheck(data.WriteQuery(QStringLiteral("Update documenten_sleutel set Laatste = "
+                                                     "LAST_INSERT_ID(greatest(Laatste, :Highest) + 1) where Ident = 1"),
+                                      {{QStringLiteral("Highest"), highest}}) &&
+                          data.FailCount() == failsBefore,
+                      QStringLiteral("The document key cannot be written"));
+        if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The document key row is missing"));
+        key = data.GetLastIdent();
+        if (key <= 0) throw db::DbError(QStringLiteral("The document key cannot be read"));
+    });
+    return key;
 }
 
 QString TFSettings::GetNewFactNum() {

@@ -144,7 +144,9 @@ public:
     int GetMessId();
 
     // The counters on a given data module, so each workstation (or test thread) uses its own
-    // connection. Both are atomic on the server: two callers never get the same number.
+    // connection. Both are atomic on the server: two callers never get the same number. Each is
+    // a transaction of its own, run again when the server refuses it for another draw at the
+    // same moment; inside an open transaction each is part of it.
     // The year is the server's (curdate()), never the workstation's; a pooled or counted number
     // an invoice already carries is passed over (a pooled one leaves the pool).
     static QString TakeFactNum(TFData& data);
@@ -152,6 +154,10 @@ public:
     // a credit invoice's "C" number. Throws when the invoices cannot be read.
     static bool FactNumTaken(TFData& data, const QString& Base);
     static int TakeMessId(TFData& data);
+    // The key of a document row still to be inserted (its file is named after it first): the
+    // next after the key row and after every key documenten holds, so a row inserted by any
+    // means keeps its key. Every insert into documenten takes its key here.
+    static qint64 TakeDocKey(TFData& data);
     // Year digits (the last YearDigits of Year), Sep, and Num with at least Digits digits.
     static QString FormatFactNum(int Year, int Num, int YearDigits, const QString& Sep, int Digits);
 
@@ -190,6 +196,7 @@ protected:
     bool CanAccept() override;
 
 private:
+    static QString DrawFactNum(TFData& data);
     // How a getter or setter treats the row before it reads: as loaded, opened when closed, or
     // re-read from the database.
     enum class Load { AsIs, Open, Reload };

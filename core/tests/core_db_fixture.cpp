@@ -244,6 +244,16 @@ void CoreDbTest::Start(const TFInstallSettings& install) {
     RegisterSupportPlanHooks();
 }
 
+std::unique_ptr<TFData> CoreDbTest::SecondWorkstation() const {
+    const TestEnv& env = TestEnv::Get();
+    TFInstallSettings install = TFInstallSettings::Load();
+    install.SetValue("Server", "Host", env.DbSecondHost());
+    install.SetValue("Server", "Port", QString::number(env.DbSecondPort()));
+    auto station = std::make_unique<TFData>(install);
+    EXPECT_TRUE(station->DataConnect(env.DbSecondHost())) << "the second workstation could not connect";
+    return station;
+}
+
 QString CoreDbTest::InstallPath(const QString& name) const { return QDir(dir_->path()).filePath(name); }
 
 QString CoreDbTest::WorkPath(const QString& name) const { return QDir(work_->path()).filePath(name); }

@@ -63,6 +63,10 @@ protected:
     QString InstallPath(const QString& name) const;
     QString WorkPath(const QString& name) const;
     QString Host() const { return testsupport::TestEnv::Get().DbHost(); }
+    // Another workstation's data module, logged in to the customer database as FData is after
+    // Start(), on the second workstation's server (another node when the services run as a
+    // Galera cluster); fails the test when it cannot connect.
+    std::unique_ptr<TFData> SecondWorkstation() const;
     // Runs SQL as root in the first customer database.
     void CustomerExec(const QString& sql) const { Databases::Get().customer->Exec(sql); }
     // The rows of syslog, as "Cat|Mess".

@@ -2,6 +2,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
 #include "core/tests/tcp_proxy.h"
+#include "platform/db/transaction.h"
 
 #include <QSet>
 
@@ -268,13 +269,15 @@ TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
 
     // Each workstation has its own data module and connection.
     std::unique_ptr<TFData> stations[2];
-    for (auto& s : stations) {
-        s = std::make_unique<TFData>(TFInstallSettings::Load());
-        ASSERT_TRUE(s->DataConnect(Host()));
-    }
+    // The second on the second workstation's server: on a cluster another node.
+    stations[0] = std::make_unique<TFData>(TFInstallSettings::Load());
+    ASSERT_TRUE(stations[0]->DataConnect(Host()));
+    stations[1] = SecondWorkstation();
+    ASSERT_FALSE(HasFailure());
     constexpr int kEach = 60;
     QStringList facts[2];
     QList<int> messIds[2];
+    QList<qint64> docKeys[2];
     bool failed[2] = {false, false};
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
@@ -283,6 +286,7 @@ TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
                 for (int i = 0; i < kEach; ++i) {
                     facts[t] << TFSettings::TakeFactNum(*stations[t]);
                     messIds[t] << TFSettings::TakeMessId(*stations[t]);
+                    docKeys[t] << TFSettings::TakeDocKey(*stations[t]);
                 }
             } catch (...) {
                 failed[t] = true;
@@ -301,8 +305,30 @@ TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
     const QList<int> allIds = messIds[0] + messIds[1];
     EXPECT_EQ(QSet<int>(allIds.begin(), allIds.end()).size(), 2 * kEach) << "no message number twice";
     EXPECT_EQ(Root("MessId").toInt(), 2 * kEach);
+    const QList<qint64> allKeys = docKeys[0] + docKeys[1];
+    EXPECT_EQ(QSet<qint64>(allKeys.begin(), allKeys.end()).size(), 2 * kEach) << "no document key twice";
     EXPECT_EQ(Root("FactNum").toInt(), 2 * kEach - kPool);
     EXPECT_EQ(coretest::Count("factnum_pool"), 0);
+}
+
+// A document key comes after every key documenten holds, however its rows were inserted, and
+// after every key handed out before; one drawn in a transaction that is rolled back is given back.
+TEST_F(SettingsTest, DocumentKeysComeAfterEveryRowAndEveryKeyHandedOut) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("delete from documenten; update documenten_sleutel set Laatste = 0");
+    EXPECT_EQ(TFSettings::TakeDocKey(*FData), 1);
+    CustomerExec("insert into documenten (Ident, Client_Id) values (40, 1)");
+    EXPECT_EQ(TFSettings::TakeDocKey(*FData), 41);
+    EXPECT_EQ(TFSettings::TakeDocKey(*FData), 42) << "a key handed out whose row is not there yet";
+    {
+        db::Transaction t(FData->DBConnection);
+        EXPECT_EQ(TFSettings::TakeDocKey(*FData), 43);
+    }
+    EXPECT_EQ(TFSettings::TakeDocKey(*FData), 43);
+    CustomerExec("delete from documenten_sleutel");
+    EXPECT_THROW(TFSettings::TakeDocKey(*FData), db::DbError);
+    CustomerExec("insert into documenten_sleutel (Ident, Laatste) values (1, 43)");
 }
 
 TEST_F(SettingsTest, DrawingANumberLeavesTheGeneralQueryWhereItWas) {

@@ -379,32 +379,41 @@ TEST_F(GenRunTest, AFailureInsideARowLeavesNothingOfIt) {
     EXPECT_TRUE(LogRows().join("\n").contains("1|<TFWMO_GenDecl.GenerateOpdr>: verbinding verbroken"));
 }
 
-TEST_F(GenRunTest, ASecondWorkstationWaitsForTheLock) {
+// Another workstation's run holds the claim (on a cluster from another node): nothing is made and
+// the user is told; a claim that ran out on the server's clock (a workstation stopped mid-run)
+// keeps nobody out; a run gives its claim back at the end.
+TEST_F(GenRunTest, ASecondWorkstationWaitsForTheClaim) {
     Ind(100, 1, 3, 0, 10, 1, 2, 10);
     Hours(1, 0, 2);
-    auto other = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
-    db::Query lock(other.get());
-    lock.SetSQL("select GET_LOCK(concat('orvat.declaratie.', database()), 0) as L");
-    lock.Open();
-    ASSERT_EQ(lock.FieldByName("L").AsInteger(), 1);
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    const auto claim = [&](const QString& until) {
+        // As another workstation's run claims it: one statement with its conditions.
+        return other
+            ->Execute("update werkclaim set Houder = 'andere werkplek', Tot = " + until +
+                      " where Naam = 'declaratie' and (Houder = '' or Tot is null or Tot < now())")
+            .affectedRows;
+    };
+    struct GiveBack {
+        db::Connection& c;
+        ~GiveBack() { c.Execute("update werkclaim set Houder = '', Tot = null where Naam = 'declaratie'"); }
+    } giveBack{*other};
+    ASSERT_EQ(claim("now() + interval 10 minute"), 1);
 
     EXPECT_FALSE(March());
     EXPECT_EQ(messages->Texts(), QStringList{TFWMO_GenDecl::LockedText()});
     EXPECT_EQ(Count("wmo"), 0);
     EXPECT_EQ(Gen().RunCrediet(1, 1), 0);
     EXPECT_EQ(Count("wmoreg"), 0);
+    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd <> 0"), 0);
 
-    lock.Close();
-    lock.SetSQL("select RELEASE_LOCK(concat('orvat.declaratie.', database())) as L");
-    lock.Open();
+    // The other workstation stopped mid-run: its claim ran out a second ago.
+    other->Execute("update werkclaim set Tot = now() - interval 1 second where Naam = 'declaratie'");
     messages->Clear();
     March();
     EXPECT_EQ(Count("wmoreg"), 1);
-    // The run gave the lock back: the other workstation gets it now.
-    lock.Close();
-    lock.SetSQL("select GET_LOCK(concat('orvat.declaratie.', database()), 0) as L");
-    lock.Open();
-    EXPECT_EQ(lock.FieldByName("L").AsInteger(), 1);
+    // The run gave the claim back: the other workstation gets it now.
+    EXPECT_EQ(CustomerValue("select concat(Houder, '|', ifnull(Tot, '-')) from werkclaim where Naam = 'declaratie'"), "|-");
+    EXPECT_EQ(claim("now() + interval 10 minute"), 1);
 }
 
 TEST_F(GenRunTest, ACreditNegatesTheLineAndFreesItsHours) {

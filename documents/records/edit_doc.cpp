@@ -8,6 +8,7 @@
 #include "core/ui/edit_common.h"
 #include "core/data/enum.h"
 #include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "core/data/sftp_unit.h"
 #include "core/data/user.h"
 #include "documents/portal/client_portaal.h"
@@ -202,28 +203,19 @@ bool TFEditDoc::RemoveServerFile(const QString& Bestand) {
 
 // --- adding --------------------------------------------------------------------------------------
 
-qint64 TFEditDoc::TakeKey(int ClientId) {
-    // Inside a caller's transaction only the insert is undone (a savepoint); when even that
-    // fails the caller's transaction is rolled back whole rather than keep a row without a file.
+qint64 TFEditDoc::TakeKey() {
+    // From the key row, in a statement of its own (inside a caller's transaction part of it, and
+    // its failure fails that one whole rather than keep a row without a file).
     const bool outer = FData->DBConnection.InTransaction();
-    const int failsBefore = FData->FailCount();
     qint64 key = 0;
     try {
-        db::Transaction transaction(FData->DBConnection);
-        if (outer) FData->WriteQuery(QStringLiteral("savepoint document_key"));
-        if (FData->WriteQuery(QStringLiteral("insert into documenten (Client_Id) values (:Client_Id)"),
-                              {{QStringLiteral("Client_Id"), ClientId}}))
-            key = FData->GetLastIdent();
-        if (outer && FData->WriteQuery(QStringLiteral("rollback to savepoint document_key")) &&
-            FData->FailCount() == failsBefore)
-            transaction.Commit();
-        // Without a caller's transaction the insert is rolled back as this one ends.
+        key = TFSettings::TakeDocKey(*FData);
     } catch (const std::exception& e) {
         EditDocLog(1, QStringLiteral("<TFEditDoc.TakeKey>: ") + ErrorText(e));
         key = 0;
     }
     if (!outer) FData->FlushDeferredLog();
-    return FData->FailCount() == failsBefore ? key : 0;
+    return key;
 }
 
 int TFEditDoc::FailStore(const QString& DocName, const QString& Bestand, const QString& Why) {
@@ -248,7 +240,7 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
     // The key first, then the file under the name made from it, and the row only once the file is
     // there: no row ever points at a missing file, no other workstation sees a row before its file,
     // and no transaction is held while the upload pauses or asks to try again.
-    const qint64 ident = TakeKey(a.ClientId);
+    const qint64 ident = TakeKey();
     if (ident <= 0) return FailStore(docName, QString(), QStringLiteral("no key for ") + docName);
     const QString bestand = ServerFileName(a.Prefix, a.ClientId, a.MasterType, a.MasterId, ident, FileName);
     if (!TFCvsComProc::CopyFtpDoc(FileName, bestand))

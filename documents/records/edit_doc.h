@@ -184,9 +184,9 @@ private:
     void ShowFormType(db::Dataset& Q);
     void StoreFormType(db::Dataset& Q);
     bool FinishEdit(db::Dataset& Q);
-    // A new key for a document, taken by an insert that is rolled back again (InnoDB never hands
-    // out a key twice), so the file can be named before its row exists; 0 when none was taken.
-    qint64 TakeKey(int ClientId);
+    // A new key for a document, drawn from the key row (TFSettings::TakeDocKey), so the file can
+    // be named before its row exists; 0 when none was taken.
+    qint64 TakeKey();
     // A store that failed: logged, the partly written file removed (a file that stays logged, and
     // told when the server shows it), the user told. Always 0.
     int FailStore(const QString& DocName, const QString& Bestand, const QString& Why);

@@ -4,6 +4,7 @@
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "core/data/mess.h"
 #include "core/data/session.h"
 #include "core/data/sftp_unit.h"
@@ -337,16 +338,22 @@ bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
                 !q.IsEmpty())
                 docName = q.FieldByName(QStringLiteral("DocName")).AsString();
             const QString newName = ConflictDocName(docName);
-            const bool inserted = FData->WriteQuery(
-                QStringLiteral("Insert into documenten (Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, "
-                               "Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) "
-                               "Select Client_Id, CURDATE(), RevDatum, Medw_Id, MasterType, MasterId, Source_Id, "
-                               "Source, Detail, FormType, Cat, :DocName, :Other from documenten where Bestand=:Bestand "
-                               "order by Ident limit 1"),
-                {{QStringLiteral("DocName"), newName}, {QStringLiteral("Other"), other},
+            qint64 key = 0;
+            try {
+                key = TFSettings::TakeDocKey(*FData);
+            } catch (const std::exception& e) {
+                EditSyncLog(1, QStringLiteral("<TFSFTPSync.Upload>: ") + QString::fromUtf8(e.what()));
+            }
+            const bool inserted = key > 0 && FData->WriteQuery(
+                QStringLiteral("Insert into documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, "
+                               "MasterId, Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) "
+                               "Select :Ident, Client_Id, CURDATE(), RevDatum, Medw_Id, MasterType, MasterId, "
+                               "Source_Id, Source, Detail, FormType, Cat, :DocName, :Other from documenten where "
+                               "Bestand=:Bestand order by Ident limit 1"),
+                {{QStringLiteral("Ident"), key}, {QStringLiteral("DocName"), newName}, {QStringLiteral("Other"), other},
                  {QStringLiteral("Bestand"), rec.FTPName}});
             // The insert copies the original row: when that went meanwhile it inserted nothing.
-            if (!inserted || FData->GetLastIdent() <= 0) {
+            if (!inserted || FData->UpdQuery->RowsAffected() != 1) {
                 FSFtpUnit->FileDelete(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(other));
                 return KeepAside(rec, staging);
             }

@@ -392,10 +392,11 @@ TEST_F(FactuurServiceTest, TwoWorkstationsNeverShareANumberOrAnHour) {
                  "insert into logboek (Ident, Client_Id, Product, Source_Id, Datum, Uren) values " + regs.join(","));
     TFEditFactuur::Instance();
     std::unique_ptr<TFData> stations[2];
-    for (auto& s : stations) {
-        s = std::make_unique<TFData>(TFInstallSettings::Load());
-        ASSERT_TRUE(s->DataConnect(Host()));
-    }
+    // The second on the second workstation's server: on a cluster another node.
+    stations[0] = std::make_unique<TFData>(TFInstallSettings::Load());
+    ASSERT_TRUE(stations[0]->DataConnect(Host()));
+    stations[1] = SecondWorkstation();
+    ASSERT_FALSE(HasFailure());
     QStringList numbers[2];
     bool failed[2] = {false, false};
     std::vector<std::thread> threads;

@@ -1362,6 +1362,7 @@ bool Connection::IsOpen() const { return d->m != nullptr; }
 void* Connection::Handle() const { return d->m; }
 
 bool Connection::Report(const DbError& e) {
+    if (e.IsConflict()) ++conflicts_;
     bool suppress = false;
     if (errorHook_) errorHook_(e, &suppress);
     return suppress;
@@ -1570,9 +1571,13 @@ void Connection::StartTransaction() {
     FinishPending();
     try {
         if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
+        // An explicit start, autocommit left on: a Galera node certifies what it began; a
+        // transaction begun by autocommit=0 and then rolled back to a savepoint was replicated
+        // as if nothing had been undone.
         WithLink(true, [&] {
             CountSent(1, 0);
-            if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
+            static const char kStart[] = "START TRANSACTION";
+            if (mysql_real_query(d->m, kStart, sizeof kStart - 1) != 0) throw ErrorOf(d->m);
         });
         inTransaction_ = true;
         failed_ = false;
@@ -1609,7 +1614,7 @@ void Connection::Commit() {
             throw DbError(QStringLiteral("The connection was lost inside the transaction; nothing was committed"),
                           CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
         }
-        CountSent(2, 0);  // the commit and autocommit on again
+        CountSent(1, 0);
         if (mysql_commit(d->m) != 0) {
             const DbError e = ErrorOf(d->m);
             if (e.IsConnectionLost()) {
@@ -1619,7 +1624,6 @@ void Connection::Commit() {
             throw e;  // otherwise still inside the transaction: the caller rolls back
         }
         inTransaction_ = false;
-        if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
     } catch (const DbError& e) {
         if (!Report(e)) throw;
     }
@@ -1630,7 +1634,7 @@ void Connection::Rollback() {
     FinishPending();
     if (!inTransaction_) return;
     if (joined_ > 0) {
-        // Only a part gave up: autocommit stays off, so what the outer work still writes goes
+        // Only a part gave up: the transaction stays open, so what the outer work still writes goes
         // with the rollback of the whole instead of committing statement by statement.
         failed_ = true;
         return;
@@ -1643,13 +1647,13 @@ void Connection::RollbackWhole() {
     failed_ = false;
     // With the link gone the server has dropped the work already: that is the rollback.
     if (!d->m) return;
-    CountSent(2, 0);
-    if (mysql_rollback(d->m) != 0 || mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+    CountSent(1, 0);
+    if (mysql_rollback(d->m) != 0) DropAfterTransaction();
 }
 
 void Connection::DropAfterTransaction() {
-    // The session may be left without autocommit: closing the link lets the server discard any
-    // open work, and the next statement gets a fresh link (as after a lost connection).
+    // The session may be left inside the transaction: closing the link lets the server discard
+    // any open work, and the next statement gets a fresh link (as after a lost connection).
     const bool wasLost = ErrorOf(d->m).IsConnectionLost();
     d->Drop();
     d->lost = true;
@@ -1701,6 +1705,7 @@ void Connection::FinishPending() {
     if (!pendingCommit_) return;
     pendingCommit_ = false;
     const auto fail = [&](const DbError& e) {
+        if (e.IsConflict()) ++conflicts_;
         EndFailedTransaction(e);
         pendingError_ = std::make_unique<DbError>(e);
         throw e;
@@ -1714,10 +1719,9 @@ void Connection::FinishPending() {
         if (mysql_next_result(d->m) > 0) fail(ErrorOf(d->m));
         if (MYSQL_RES* more = mysql_use_result(d->m)) mysql_free_result(more);
     }
-    CountSent(2, 0);  // the commit and autocommit on again
+    CountSent(1, 0);
     if (mysql_commit(d->m) != 0) fail(ErrorOf(d->m));
     inTransaction_ = false;
-    if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
 }
 
 void Connection::Settle() {

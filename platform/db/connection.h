@@ -42,6 +42,10 @@ public:
     // Server gone or connection lost (2006, 2013 and friends).
     bool IsConnectionLost() const;
     bool IsDuplicateKey() const { return code_ == 1062; }
+    // The server refused the transaction for another one's sake and it may well go through when
+    // run again whole: a deadlock or, on a Galera cluster, another node's commit of the same rows
+    // (1213), or a lock wait that timed out (1205).
+    bool IsConflict() const { return code_ == 1213 || code_ == 1205; }
 
 private:
     unsigned int code_;
@@ -181,15 +185,15 @@ public:
     // instead of Result::rows, as a dataset keeps them.
     Result Execute(const QString& sql, const db::Params& params, RowStore& store);
 
-    // autocommit off until Commit/Rollback. Rollback never throws for a lost link: the server
-    // has dropped the work with it.
+    // START TRANSACTION; the work is the transaction's until Commit/Rollback. Rollback never
+    // throws for a lost link: the server has dropped the work with it.
     void StartTransaction();  // throws when one is already active
     // Throws, and rolls the whole back, when the transaction was marked failed; throws (leaving
     // it open) while a joined one is still open.
     void Commit();
     // While a joined transaction is open (JoinTransaction), Rollback only marks the whole failed:
-    // it stays open with autocommit off, so that nothing after it commits on its own, until the
-    // outermost one rolls it back.
+    // it stays open, so that nothing after it commits on its own, until the outermost one rolls
+    // it back.
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
     // Nesting, kept by db::Transaction: one more or one fewer transaction inside the open one.
@@ -197,6 +201,9 @@ public:
     void LeaveTransaction();
     // A part of the open transaction was rolled back: it can only roll back as a whole.
     bool TransactionFailed() const { return inTransaction_ && failed_; }
+    // How many refusals of the kind DbError::IsConflict this connection has met, also those the
+    // error hook swallowed: db::RunTransaction compares it to know a conflict ended an attempt.
+    quint64 Conflicts() const { return conflicts_; }
 
     // Sends sql (plain text, no parameters) as the last statement of the open transaction and
     // commits the whole when the connection is next used: the server runs it while the caller
@@ -245,6 +252,7 @@ private:
     bool inTransaction_ = false;
     bool failed_ = false;  // the open transaction can only roll back
     int joined_ = 0;       // transactions inside the open one
+    quint64 conflicts_ = 0;
     bool pendingCommit_ = false;           // CommitAfter's statement is on its way
     std::unique_ptr<DbError> pendingError_;  // its failure, until Settle has thrown it
     void FinishPending();                  // the wait of every use

@@ -1,6 +1,10 @@
 // Transaction: starts on construction, rolls back on scope exit unless committed.
 #include "platform/db/transaction.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 namespace db {
 
 Transaction::Transaction(db::Connection& connection) : connection_(connection) {
@@ -77,6 +81,30 @@ void Transaction::Rollback() {
         throw;
     }
     End();
+}
+
+void RunTransaction(Connection& connection, const std::function<void()>& body, int attempts) {
+    if (connection.InTransaction()) {
+        Transaction joined(connection);
+        body();
+        joined.Commit();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        const quint64 conflictsBefore = connection.Conflicts();
+        try {
+            Transaction transaction(connection);
+            body();
+            transaction.Commit();
+            return;
+        } catch (...) {
+            if (connection.Conflicts() == conflictsBefore || attempt >= attempts) throw;
+        }
+        // The other transaction is committing meanwhile: a short pause of its own length for
+        // each workstation keeps the two from meeting again at once.
+        thread_local std::minstd_rand jitter{std::random_device{}()};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + int(jitter() % 20)));
+    }
 }
 
 }  // namespace db

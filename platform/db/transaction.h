@@ -3,6 +3,8 @@
 
 #include "platform/db/connection.h"
 
+#include <functional>
+
 namespace db {
 
 // A transaction on a connection: rolled back when it goes out of scope uncommitted. Inside a
@@ -34,5 +36,15 @@ private:
     bool owner_ = false;
     bool active_ = false;
 };
+
+// Runs body inside a transaction of its own and commits it. When the server refuses it as a
+// conflict with another transaction (DbError::IsConflict: a deadlock, on a Galera cluster another
+// node's commit of the same rows, a lock wait that timed out) at any statement or at the commit,
+// the whole is rolled back and body runs again, attempts times in all, before that failure is
+// thrown; any other failure is thrown at once. A conflict counts also when a statement helper
+// swallowed the server's error and threw one of its own. Inside a transaction already open body
+// runs once, joined, and a conflict goes up to the outermost one: only it knows the whole work.
+// body may run more than once: it does nothing outside the database, and sets its results anew.
+void RunTransaction(Connection& connection, const std::function<void()>& body, int attempts = 5);
 
 }  // namespace db

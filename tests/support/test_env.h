@@ -44,6 +44,17 @@ public:
     QString DbCa() const { return Value("ORVAT_DB_CA"); }
     QString DbClientCert() const { return Value("ORVAT_DB_CLIENT_CERT"); }
     QString DbClientKey() const { return Value("ORVAT_DB_CLIENT_KEY"); }
+    // The second workstation's server: another node when the services run as a Galera cluster
+    // (ORVAT_DB_SECOND_HOST/ORVAT_DB_SECOND_PORT), else the one server.
+    QString DbSecondHost() const {
+        const QString host = Value("ORVAT_DB_SECOND_HOST");
+        return host.isEmpty() ? DbHost() : host;
+    }
+    int DbSecondPort() const {
+        const int port = Value("ORVAT_DB_SECOND_PORT").toInt();
+        return port > 0 ? port : DbPort();
+    }
+    bool DbIsCluster() const { return Value("ORVAT_DB_GALERA") == QLatin1String("1"); }
 
     // SFTP: the test sshd's host-key fingerprint as OpenSSH prints it ("SHA256:..."), for the
     // installation setting "[SFTP] HostKey"; made from the key file when the env file lacks it.

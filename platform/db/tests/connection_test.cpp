@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/link_state.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include "tests/support/test_env.h"
 
@@ -29,6 +30,8 @@ using db::ConnectionDefs;
 using db::ConnectionParams;
 using db::DbError;
 using db::FieldType;
+using db::Result;
+using db::RunTransaction;
 using testsupport::ScratchDatabase;
 using testsupport::TestEnv;
 
@@ -86,6 +89,18 @@ ConnectionParams UserParams() {
 std::unique_ptr<Connection> OpenUser() {
     auto c = std::make_unique<Connection>();
     c->SetParams(UserParams());
+    c->Open();
+    return c;
+}
+
+// The same login on the second workstation's server: on a Galera cluster another node.
+std::unique_ptr<Connection> OpenSecondWorkstation() {
+    const TestEnv& env = TestEnv::Get();
+    ConnectionParams p = UserParams();
+    p.SetValue("Server", env.DbSecondHost());
+    p.SetValue("Port", QString::number(env.DbSecondPort()));
+    auto c = std::make_unique<Connection>();
+    c->SetParams(p);
     c->Open();
     return c;
 }
@@ -651,17 +666,20 @@ TEST_F(ConnectionDb, InsertIdAndMatchedRows) {
     C().Execute("CREATE TABLE ct_ids (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
     const auto a = C().Execute("INSERT INTO ct_ids (v) VALUES (1)");
     const auto b = C().Execute("INSERT INTO ct_ids (v) VALUES (:v)", {{"v", 1}});
-    EXPECT_EQ(a.insertId, 1);
-    EXPECT_EQ(b.insertId, 2);
+    // The keys of the rows each insert made (on a Galera cluster not consecutive: each node
+    // hands out its own share).
+    const auto keys = C().Execute("SELECT GROUP_CONCAT(id ORDER BY id) FROM ct_ids").rows[0][0].toString();
+    EXPECT_EQ(keys, QString("%1,%2").arg(a.insertId).arg(b.insertId));
+    EXPECT_GT(a.insertId, 0);
     EXPECT_FALSE(a.hasResultSet);
     C().Execute("INSERT INTO ct_ids (v) VALUES (2)");
     // Rows whose value is already 1 count too: "matched", not "changed".
     EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = 1").affectedRows, 3);
-    EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = :v WHERE id = :id", {{"v", 5}, {"id", 2}}).affectedRows, 1);
+    EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = :v WHERE id = :id", {{"v", 5}, {"id", b.insertId}}).affectedRows, 1);
     EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = 9 WHERE id = 99").affectedRows, 0);
     EXPECT_EQ(C().Execute("DELETE FROM ct_ids WHERE v = :v", {{"v", 1}}).affectedRows, 2);
     try {
-        C().Execute("INSERT INTO ct_ids (id, v) VALUES (:id, 0)", {{"id", 2}});
+        C().Execute("INSERT INTO ct_ids (id, v) VALUES (:id, 0)", {{"id", b.insertId}});
         FAIL() << "duplicate key accepted";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.IsDuplicateKey());
@@ -676,10 +694,11 @@ TEST_F(ConnectionDb, TheInsertIdOutlivesAReplacedLink) {
     C().Execute("CREATE TABLE ct_last (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
     EXPECT_EQ(db::LastInsertId(C()), 0);
     C().Execute("INSERT INTO ct_last (v) VALUES (1)");
-    C().Execute("INSERT INTO ct_last (v) VALUES (:v)", {{"v", 2}});
-    ASSERT_EQ(db::LastInsertId(C()), 2);
+    const qint64 second = C().Execute("INSERT INTO ct_last (v) VALUES (:v)", {{"v", 2}}).insertId;
+    ASSERT_EQ(C().Execute("SELECT id FROM ct_last WHERE v = 2").rows[0][0].toLongLong(), second);
+    ASSERT_EQ(db::LastInsertId(C()), second);
     C().Execute("UPDATE ct_last SET v = 3");
-    EXPECT_EQ(db::LastInsertId(C()), 2) << "a statement without an insert id leaves the last one";
+    EXPECT_EQ(db::LastInsertId(C()), second) << "a statement without an insert id leaves the last one";
 
     KillServerSide(C());
     try {
@@ -690,10 +709,11 @@ TEST_F(ConnectionDb, TheInsertIdOutlivesAReplacedLink) {
     }
     EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_last").rows[0][0].toLongLong(), 2);
     EXPECT_EQ(C().Execute("SELECT LAST_INSERT_ID()").rows[0][0].toLongLong(), 0) << "the new link knows no insert";
-    EXPECT_EQ(db::LastInsertId(C()), 2);
+    EXPECT_EQ(db::LastInsertId(C()), second);
     EXPECT_FALSE(db::InsertIdUnknown(C()));
     C().Execute("INSERT INTO ct_last (v) VALUES (4)");
-    EXPECT_EQ(db::LastInsertId(C()), 3);
+    EXPECT_EQ(db::LastInsertId(C()), C().Execute("SELECT id FROM ct_last WHERE v = 4").rows[0][0].toLongLong());
+    EXPECT_GT(db::LastInsertId(C()), second);
     C().Close();
     EXPECT_EQ(db::LastInsertId(C()), 0);
 }
@@ -874,6 +894,103 @@ TEST_F(ConnectionDb, TransactionsCommitOrLeaveNoRow) {
     EXPECT_EQ(count(), 2);
 }
 
+// A transaction the server refuses for another one's sake runs again whole (db::RunTransaction),
+// also when a helper swallowed the refusal; any other failure, a refusal that keeps coming and
+// one inside an open transaction go to the caller after one run.
+TEST_F(ConnectionDb, ARefusedTransactionRunsAgainWholeAndOnlyThat) {
+    C().Execute("CREATE TABLE ct_retry (Ident INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    C().Execute("INSERT INTO ct_retry VALUES (1, 0), (2, 0)");
+    // Holds row 1 on this server, so that a change of it here waits; no wait at all for this
+    // connection: refused at once (1205).
+    auto holder = OpenUser();
+    C().Execute("SET SESSION innodb_lock_wait_timeout = 0");
+    const auto value = [&] { return holder->Execute("SELECT v FROM ct_retry WHERE Ident = 1").rows[0][0].toInt(); };
+    enum class Then { FreedAtTheSecondRun, NeverFreed, Duplicate, Joined };
+    struct Case {
+        const char* name;
+        Then then;
+        bool swallowed;
+        int runs;       // of the body
+        int committed;  // v afterwards
+    };
+    const Case cases[] = {{"the lock freed before the second run", Then::FreedAtTheSecondRun, false, 2, 1},
+                          {"the refusal swallowed by the error hook", Then::FreedAtTheSecondRun, true, 2, 1},
+                          {"the lock never freed", Then::NeverFreed, false, 3, 0},
+                          {"another failure", Then::Duplicate, false, 1, 0},
+                          {"inside an open transaction", Then::Joined, false, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C().Execute("UPDATE ct_retry SET v = 0 WHERE Ident = 1");
+        holder->StartTransaction();
+        holder->Execute("UPDATE ct_retry SET v = v WHERE Ident = 1");
+        C().SetErrorHook([&](const DbError&, bool* suppress) { *suppress = c.swallowed; });
+        int runs = 0;
+        const auto body = [&] {
+            ++runs;
+            if (c.then == Then::FreedAtTheSecondRun && runs == 2) holder->Commit();
+            if (c.then == Then::Duplicate) C().Execute("INSERT INTO ct_retry VALUES (2, 5)");
+            const Result r = C().Execute("UPDATE ct_retry SET v = v + 1 WHERE Ident = 1");
+            // A helper that swallowed the refusal throws one of its own.
+            if (r.failed) throw std::runtime_error("niet opgeslagen");
+        };
+        bool thrown = false;
+        try {
+            if (c.then == Then::Joined) {
+                C().StartTransaction();
+                try {
+                    RunTransaction(C(), body, 3);
+                } catch (...) {
+                    C().Rollback();
+                    throw;
+                }
+                C().Commit();
+            } else {
+                RunTransaction(C(), body, 3);
+            }
+        } catch (const std::exception&) {
+            thrown = true;
+        }
+        C().SetErrorHook({});
+        if (holder->InTransaction()) holder->Rollback();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(thrown, c.committed == 0);
+        EXPECT_FALSE(C().InTransaction());
+        EXPECT_EQ(value(), c.committed);
+    }
+}
+
+// Two workstations (on a cluster on two nodes) change one row at the same moment, each a read and
+// a write in a transaction: every change holds and none is told to the user. On one server the
+// second waits for the first; on a cluster one of two at the same moment is refused at its
+// commit and runs again.
+TEST_F(ConnectionDb, TwoWorkstationsChangingOneRowAtOnceBothHold) {
+    C().Execute("CREATE TABLE ct_both (Ident INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    C().Execute("INSERT INTO ct_both VALUES (1, 0)");
+    constexpr int kEach = 25;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto station = t == 0 ? OpenUser() : OpenSecondWorkstation();
+                const int step = t == 0 ? 1 : 1000;
+                for (int i = 0; i < kEach; ++i)
+                    RunTransaction(*station, [&] {
+                        const int v =
+                            station->Execute("SELECT v FROM ct_both WHERE Ident = 1 FOR UPDATE").rows.at(0).at(0).toInt();
+                        station->Execute("UPDATE ct_both SET v = :v WHERE Ident = 1", {{"v", v + step}});
+                    });
+            } catch (const std::exception& e) {
+                ++failed;
+                ADD_FAILURE() << e.what();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(C().Execute("SELECT v FROM ct_both").rows[0][0].toInt(), kEach * 1001);
+}
+
 // A commit left to come (CommitAfter): the server runs the last statement while the caller goes
 // on, and the next use of the connection commits the whole or rolls it back; a failure is thrown
 // there even past an error hook that swallows everything, and once more by Settle, and nothing
@@ -978,18 +1095,18 @@ TEST_F(ConnectionDb, SentCountsEveryStatementAndEachPreparation) {
     C().Execute("INSERT INTO ct_sent VALUES (1)");                 // text
     C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 2}});    // prepared, then run
     C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 3}});    // run again
-    C().StartTransaction();                                        // autocommit off
+    C().StartTransaction();                                        // START TRANSACTION
     C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 4}});
-    C().Commit();                                                  // commit, autocommit on
+    C().Commit();                                                  // COMMIT
     C().StartTransaction();
-    C().Rollback();                                                // rollback, autocommit on
+    C().Rollback();                                                // ROLLBACK
     const db::SentCounts s1 = db::Sent();
     const qint64 q1 = questions();
     EXPECT_EQ(s1.prepares - s0.prepares, 1);
-    EXPECT_EQ(s1.statements - s0.statements, 10);
+    EXPECT_EQ(s1.statements - s0.statements, 8);
     // The server counts the statement that reads the counter as well.
     EXPECT_EQ(q1 - q0 - 1, s1.statements - s0.statements);
-    EXPECT_EQ(s1.RoundTrips() - s0.RoundTrips(), 11);
+    EXPECT_EQ(s1.RoundTrips() - s0.RoundTrips(), 9);
 }
 
 TEST_F(ConnectionDb, OneConnectionPerThread) {

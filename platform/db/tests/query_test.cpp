@@ -155,7 +155,11 @@ TEST_F(QueryTest, ExecSQLReportsAffectedRowsAndTheNewKey) {
     q.SetSQL("insert into dq_klant (Naam) values (:N)");
     q.ParamByName("N").SetAsString("Nieuw");
     EXPECT_EQ(q.ExecSQL(), 1);
-    EXPECT_EQ(q.LastInsertId(), 5);
+    Query back(conn.get());
+    back.SetSQL("select Ident from dq_klant where Naam='Nieuw'");
+    back.Open();
+    EXPECT_EQ(q.LastInsertId(), back.FieldByName("Ident").AsLargeInt());
+    EXPECT_GT(q.LastInsertId(), 4);
 }
 
 // Two windows edit the same client, each a different column: neither may undo the other. The
@@ -219,11 +223,14 @@ TEST_F(QueryTest, InsertWritesTheGivenColumnsAndReadsBackTheKey) {
     q->FieldByName("Geboren").SetAsDate(QDate(2001, 9, 11));
     q->Post();
     const int id = q->FieldByName("Ident").AsInteger();
-    EXPECT_EQ(id, 5);
+    // The key of the row the insert made (on a Galera cluster each node hands out its own share).
+    EXPECT_EQ(id, Scalar("select Ident from dq_klant where Naam='Aalders'").toInt());
+    EXPECT_GT(id, 4);
     EXPECT_EQ(q->State(), DatasetState::Browse);
+    const QString row = QString(" from dq_klant where Ident=%1").arg(id);
     // The column left alone got the table's default, not NULL.
-    EXPECT_EQ(Str(Scalar("select Status from dq_klant where Ident=5").toString()), "nieuw");
-    EXPECT_EQ(Scalar("select Geboren from dq_klant where Ident=5").toDate(), QDate(2001, 9, 11));
+    EXPECT_EQ(Str(Scalar("select Status" + row).toString()), "nieuw");
+    EXPECT_EQ(Scalar("select Geboren" + row).toDate(), QDate(2001, 9, 11));
 
     q->Refresh();
     EXPECT_EQ(q->FieldByName("Ident").AsInteger(), id);  // the cursor stayed on the new row
@@ -236,7 +243,7 @@ TEST_F(QueryTest, InsertWritesTheGivenColumnsAndReadsBackTheKey) {
     q->Edit();
     q->FieldByName("Telefoon").SetAsString("020-9");
     q->Post();
-    EXPECT_EQ(Str(Scalar("select Telefoon from dq_klant where Ident=5").toString()), "020-9");
+    EXPECT_EQ(Str(Scalar("select Telefoon" + row).toString()), "020-9");
 }
 
 TEST_F(QueryTest, FailedPostKeepsTheBufferSoNothingTypedIsLost) {
