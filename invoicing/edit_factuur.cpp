@@ -321,40 +321,40 @@ MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<Fac
     try {
         // Run again whole when the server refuses it for another workstation's invoice.
         db::RunTransaction(data.DBConnection, [&] {
-        made = MadeFactuur{};
-        // Drawn inside the transaction: a rollback puts a pooled number back and the counter
-        // where it was, and the counter's row lock holds another workstation until the commit.
-        const QString base = TFSettings::TakeFactNum(data);
-        made.FactNum = Head.Suffix.isEmpty() ? base : base + u'/' + Head.Suffix;
-        made.Ident = InsertHead(data, Head.FactType, Head.RegioId, Head.OpdrId, Head.ClientId, Head.Product,
-                                Head.TrajectId, made.FactNum, Head.OrderNr, Head.Oms, Head.MFact, Head.MNote, Head.Naam,
-                                Head.Contact, Head.ContactEmail, Head.Adres, Head.Postcode, Head.Woonplaats, Head.BTW,
-                                Head.VanDate, Head.TotDate);
-        int vlgNr = 0;
-        QSet<int> logIds;
-        QStringList inList, links;
-        for (const FactuurLine& l : Lines) {
-            InsertLine(data, ++vlgNr, made.Ident, l.Oms, Sql(l.Aantal), Sql(l.Prijs));
-            made.BedragEx += LineAmount(l.Aantal, l.Prijs);
-            if (l.LogId <= 0) continue;
-            // A registration on two lines would be charged twice.
-            if (logIds.contains(l.LogId)) throw FactuurError(kAlreadyInvoiced.toStdString());
-            logIds.insert(l.LogId);
-            inList << QString::number(l.LogId);
-            links << QStringLiteral("(%1, %2)").arg(made.Ident).arg(l.LogId);
-        }
-        if (!logIds.isEmpty()) {
-            // Only registrations still open are taken, all in one statement: one that another
-            // workstation invoiced in between stops the whole invoice instead of being charged twice.
-            Write(data,
-                  QStringLiteral("update logboek set Gedeclareerd = 1 where Ident in (%1) and Gedeclareerd = 0").arg(inList.join(u',')),
-                  {}, "De uren konden niet als gefactureerd gemarkeerd worden.");
-            if (data.UpdQuery->RowsAffected() != logIds.size()) throw FactuurError(kAlreadyInvoiced.toStdString());
-            Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values ") + links.join(QStringLiteral(", ")), {},
-                  "De uren konden niet aan de factuur gekoppeld worden.");
-        }
-        made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
-        if (InTransaction) InTransaction(data, made);
+            made = MadeFactuur{};
+            // Drawn inside the transaction: a rollback puts a pooled number back and the counter
+            // where it was, and the counter's row lock holds another workstation until the commit.
+            const QString base = TFSettings::TakeFactNum(data);
+            made.FactNum = Head.Suffix.isEmpty() ? base : base + u'/' + Head.Suffix;
+            made.Ident = InsertHead(data, Head.FactType, Head.RegioId, Head.OpdrId, Head.ClientId, Head.Product,
+                                    Head.TrajectId, made.FactNum, Head.OrderNr, Head.Oms, Head.MFact, Head.MNote, Head.Naam,
+                                    Head.Contact, Head.ContactEmail, Head.Adres, Head.Postcode, Head.Woonplaats, Head.BTW,
+                                    Head.VanDate, Head.TotDate);
+            int vlgNr = 0;
+            QSet<int> logIds;
+            QStringList inList, links;
+            for (const FactuurLine& l : Lines) {
+                InsertLine(data, ++vlgNr, made.Ident, l.Oms, Sql(l.Aantal), Sql(l.Prijs));
+                made.BedragEx += LineAmount(l.Aantal, l.Prijs);
+                if (l.LogId <= 0) continue;
+                // A registration on two lines would be charged twice.
+                if (logIds.contains(l.LogId)) throw FactuurError(kAlreadyInvoiced.toStdString());
+                logIds.insert(l.LogId);
+                inList << QString::number(l.LogId);
+                links << QStringLiteral("(%1, %2)").arg(made.Ident).arg(l.LogId);
+            }
+            if (!logIds.isEmpty()) {
+                // Only registrations still open are taken, all in one statement: one that another
+                // workstation invoiced in between stops the whole invoice instead of being charged twice.
+                Write(data,
+                      QStringLiteral("update logboek set Gedeclareerd = 1 where Ident in (%1) and Gedeclareerd = 0").arg(inList.join(u',')),
+                      {}, "De uren konden niet als gefactureerd gemarkeerd worden.");
+                if (data.UpdQuery->RowsAffected() != logIds.size()) throw FactuurError(kAlreadyInvoiced.toStdString());
+                Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values ") + links.join(QStringLiteral(", ")), {},
+                      "De uren konden niet aan de factuur gekoppeld worden.");
+            }
+            made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
+            if (InTransaction) InTransaction(data, made);
         });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFEditFactuur.Create>: ") + e.Message());
@@ -402,31 +402,31 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
     TFData& data = Db(Data);
     try {
         db::RunTransaction(data.DBConnection, [&] {
-        db::Query q(&data.DBConnection);
-        // The row locked: a second workstation deleting the same invoice waits and then finds it gone.
-        Read(data, q,
-             QStringLiteral("select FactNum, Product, Debit_Id, Verstuurd, Betaald, BetBedrag from factuur where Ident = :Id "
-                            "for update"),
-             {{QStringLiteral("Id"), FactId}}, "De factuur kon niet gelezen worden.");
-        if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
-        const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
-        const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
-        const int debitId = q.FieldByName(QStringLiteral("Debit_Id")).AsInteger();
-        const bool wentOut = LeftTheHouse(q);
-        const db::Params id{{QStringLiteral("Id"), FactId}};
-        if (debitId != 0) CheckNotHeldElsewhere(data, debitId, num);
-        Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
-              "De factuurregels konden niet verwijderd worden.");
-        if (debitId != 0) {
-            Mark(data, debitId, product);
-        } else {
-            Unmark(data, FactId, product, num);
-            // The links of a deleted invoice point nowhere; released hours are free for the next one.
-            Write(data, QStringLiteral("delete from fact_log where Fact_Id = :Id"), id,
-                  "De koppeling met de uren kon niet verwijderd worden.");
-        }
-        if (!wentOut) PutInPool(data, num);
-        Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+            db::Query q(&data.DBConnection);
+            // The row locked: a second workstation deleting the same invoice waits and then finds it gone.
+            Read(data, q,
+                 QStringLiteral("select FactNum, Product, Debit_Id, Verstuurd, Betaald, BetBedrag from factuur where Ident = :Id "
+                                "for update"),
+                 {{QStringLiteral("Id"), FactId}}, "De factuur kon niet gelezen worden.");
+            if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
+            const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
+            const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
+            const int debitId = q.FieldByName(QStringLiteral("Debit_Id")).AsInteger();
+            const bool wentOut = LeftTheHouse(q);
+            const db::Params id{{QStringLiteral("Id"), FactId}};
+            if (debitId != 0) CheckNotHeldElsewhere(data, debitId, num);
+            Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
+                  "De factuurregels konden niet verwijderd worden.");
+            if (debitId != 0) {
+                Mark(data, debitId, product);
+            } else {
+                Unmark(data, FactId, product, num);
+                // The links of a deleted invoice point nowhere; released hours are free for the next one.
+                Write(data, QStringLiteral("delete from fact_log where Fact_Id = :Id"), id,
+                      "De koppeling met de uren kon niet verwijderd worden.");
+            }
+            if (!wentOut) PutInPool(data, num);
+            Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
         });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFEditFactuur.RemoveFactuur>: ") + e.Message());

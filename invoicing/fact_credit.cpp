@@ -33,50 +33,50 @@ int MakeCreditFactuur(int FactId) {
     try {
         // Run again whole when the server refuses it for another workstation's work.
         db::RunTransaction(data.DBConnection, [&] {
-        creditId = 0;
-        db::Query q(&data.DBConnection);
-        // The credited row locked first: a second workstation crediting it waits, then finds
-        // this credit invoice below.
-        CreditRead(data, q,
-                   QStringLiteral("select FactNum, Product, Omschrijving, Debit_Id from factuur where Ident = :Id for update"),
-                   {{QStringLiteral("Id"), FactId}});
-        if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
-        const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
-        const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
-        const QString oms = q.FieldByName(QStringLiteral("Omschrijving")).AsString();
-        if (q.FieldByName(QStringLiteral("Debit_Id")).AsInteger() != 0)
-            throw FactuurError("Van een creditfactuur wordt geen creditfactuur gemaakt.");
-        CreditRead(data, q, QStringLiteral("select count(*) N from factuur where Debit_Id = :Id"), {{QStringLiteral("Id"), FactId}});
-        if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0) throw FactuurError(kCreditExistsText.toStdString());
+            creditId = 0;
+            db::Query q(&data.DBConnection);
+            // The credited row locked first: a second workstation crediting it waits, then finds
+            // this credit invoice below.
+            CreditRead(data, q,
+                       QStringLiteral("select FactNum, Product, Omschrijving, Debit_Id from factuur where Ident = :Id for update"),
+                       {{QStringLiteral("Id"), FactId}});
+            if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
+            const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
+            const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
+            const QString oms = q.FieldByName(QStringLiteral("Omschrijving")).AsString();
+            if (q.FieldByName(QStringLiteral("Debit_Id")).AsInteger() != 0)
+                throw FactuurError("Van een creditfactuur wordt geen creditfactuur gemaakt.");
+            CreditRead(data, q, QStringLiteral("select count(*) N from factuur where Debit_Id = :Id"), {{QStringLiteral("Id"), FactId}});
+            if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0) throw FactuurError(kCreditExistsText.toStdString());
 
-        const QString creditNum = u'C' + TFSettings::TakeFactNum(data);
-        CreditWrite(data,
-                    QStringLiteral(
-                        "insert into factuur (FactNum, FactDate, Debit_Id, Omschrijving, MFact, MNote, Regio_Id, DateVan, "
-                        "DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, FactType, Product, "
-                        "OrderNr, Traject_Id, Client_Id, `BTW%`) select :Num, curdate(), Ident, 'Creditfactuur', :MFact, "
-                        "MNote, Regio_Id, DateVan, DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, "
-                        "Woonplaats, FactType, Product, OrderNr, Traject_Id, Client_Id, `BTW%` from factuur where Ident = :Id"),
-                    {{QStringLiteral("Num"), creditNum},
-                     {QStringLiteral("MFact"), QStringLiteral("Creditfactuur van factuur ") + num + QStringLiteral(": ") + oms},
-                     {QStringLiteral("Id"), FactId}},
-                    "De creditfactuur kon niet opgeslagen worden.");
-        creditId = data.GetLastIdent();
-        if (creditId <= 0) throw FactuurError("De creditfactuur kon niet opgeslagen worden.");
-        // The credited hours can be invoiced again.
-        TFEditFactuur::Instance()->UnmarkLog(FactId, product, num);
-
-        CreditRead(data, q, QStringLiteral("select Aantal, Prijs from factreg where Fact_Id = :Id"), {{QStringLiteral("Id"), FactId}});
-        if (!q.IsEmpty()) {
-            const db::Currency ex = TFEditFactuur::BedragEx(q);
+            const QString creditNum = u'C' + TFSettings::TakeFactNum(data);
             CreditWrite(data,
-                        QStringLiteral("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) "
-                                       "values (:F, 1, 1, :Prijs, :Oms)"),
-                        {{QStringLiteral("F"), creditId},
-                         {QStringLiteral("Prijs"), (-ex.RoundTo(2)).ToString(db::Currency::Decimals)},
-                         {QStringLiteral("Oms"), QStringLiteral("Credit bedrag factuur: ") + num}},
-                        "De creditfactuurregel kon niet opgeslagen worden.");
-        }
+                        QStringLiteral(
+                            "insert into factuur (FactNum, FactDate, Debit_Id, Omschrijving, MFact, MNote, Regio_Id, DateVan, "
+                            "DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, FactType, Product, "
+                            "OrderNr, Traject_Id, Client_Id, `BTW%`) select :Num, curdate(), Ident, 'Creditfactuur', :MFact, "
+                            "MNote, Regio_Id, DateVan, DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, "
+                            "Woonplaats, FactType, Product, OrderNr, Traject_Id, Client_Id, `BTW%` from factuur where Ident = :Id"),
+                        {{QStringLiteral("Num"), creditNum},
+                         {QStringLiteral("MFact"), QStringLiteral("Creditfactuur van factuur ") + num + QStringLiteral(": ") + oms},
+                         {QStringLiteral("Id"), FactId}},
+                        "De creditfactuur kon niet opgeslagen worden.");
+            creditId = data.GetLastIdent();
+            if (creditId <= 0) throw FactuurError("De creditfactuur kon niet opgeslagen worden.");
+            // The credited hours can be invoiced again.
+            TFEditFactuur::Instance()->UnmarkLog(FactId, product, num);
+
+            CreditRead(data, q, QStringLiteral("select Aantal, Prijs from factreg where Fact_Id = :Id"), {{QStringLiteral("Id"), FactId}});
+            if (!q.IsEmpty()) {
+                const db::Currency ex = TFEditFactuur::BedragEx(q);
+                CreditWrite(data,
+                            QStringLiteral("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) "
+                                           "values (:F, 1, 1, :Prijs, :Oms)"),
+                            {{QStringLiteral("F"), creditId},
+                             {QStringLiteral("Prijs"), (-ex.RoundTo(2)).ToString(db::Currency::Decimals)},
+                             {QStringLiteral("Oms"), QStringLiteral("Credit bedrag factuur: ") + num}},
+                            "De creditfactuurregel kon niet opgeslagen worden.");
+            }
         });
     } catch (const FactuurError& e) {
         data.SysLog(1, QStringLiteral("<TFrFacturen.Creditfactuurmaken1Click>: ") + e.Message());

@@ -94,17 +94,17 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
             // The whole invoice with its check runs again when the server refuses it for
             // another workstation's work.
             db::RunTransaction(data.DBConnection, [&] {
-            if (p.FixedIndId > 0) CheckNotCharged(data, p);
-            std::function<void(TFData&, const MadeFactuur&)> markGenerated;
-            if (p.Generated)
-                markGenerated = [](TFData& d, const MadeFactuur& m) {
-                    const int fails = d.FailCount();
-                    if (!d.WriteQuery(QStringLiteral("update factuur set Generated = 1 where Ident = :I"),
-                                      {{QStringLiteral("I"), m.Ident}}) ||
-                        d.FailCount() != fails)
-                        throw FactuurError("De factuur kon niet opgeslagen worden.");
-                };
-            made = TFEditFactuur::Instance()->Create(p.Head, p.Lines, markGenerated, &data);
+                if (p.FixedIndId > 0) CheckNotCharged(data, p);
+                std::function<void(TFData&, const MadeFactuur&)> markGenerated;
+                if (p.Generated)
+                    markGenerated = [](TFData& d, const MadeFactuur& m) {
+                        const int fails = d.FailCount();
+                        if (!d.WriteQuery(QStringLiteral("update factuur set Generated = 1 where Ident = :I"),
+                                          {{QStringLiteral("I"), m.Ident}}) ||
+                            d.FailCount() != fails)
+                            throw FactuurError("De factuur kon niet opgeslagen worden.");
+                    };
+                made = TFEditFactuur::Instance()->Create(p.Head, p.Lines, markGenerated, &data);
             });
             ++result.Made;
             result.Numbers << made.FactNum;

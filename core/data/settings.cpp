@@ -274,11 +274,11 @@ QString TFSettings::DrawFactNum(TFData& data) {
 int TFSettings::TakeMessId(TFData& data) {
     int id = 0;
     db::RunTransaction(data.DBConnection, [&] {
-    SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
-          QStringLiteral("The message counter cannot be written"));
-    if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
-    id = data.GetLastIdent();
-    if (id <= 0) throw db::DbError(QStringLiteral("The message counter cannot be read"));
+        SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
+              QStringLiteral("The message counter cannot be written"));
+        if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
+        id = data.GetLastIdent();
+        if (id <= 0) throw db::DbError(QStringLiteral("The message counter cannot be read"));
     });
     return id;
 }

@@ -395,7 +395,11 @@ TEST_F(GenRunTest, ASecondWorkstationWaitsForTheClaim) {
     };
     struct GiveBack {
         db::Connection& c;
-        ~GiveBack() { c.Execute("update werkclaim set Houder = '', Tot = null where Naam = 'declaratie'"); }
+        ~GiveBack() {
+            c.Execute("update werkclaim set Houder = '', Tot = null where Naam = 'declaratie'");
+            // Read back on this workstation's node, so that the next test's run sees it given back.
+            FData->DBConnection.Execute("select Houder from werkclaim");
+        }
     } giveBack{*other};
     ASSERT_EQ(claim("now() + interval 10 minute"), 1);
 
@@ -408,11 +412,17 @@ TEST_F(GenRunTest, ASecondWorkstationWaitsForTheClaim) {
 
     // The other workstation stopped mid-run: its claim ran out a second ago.
     other->Execute("update werkclaim set Tot = now() - interval 1 second where Naam = 'declaratie'");
+    // On a cluster a read on this workstation's node waits until the node has applied that.
+    const auto held = [] {
+        return FData->DBConnection.Execute("select concat(Houder, '|', ifnull(Tot, '-')) from werkclaim where Naam = 'declaratie'")
+            .rows.value(0).value(0).toString();
+    };
+    EXPECT_TRUE(held().startsWith("andere werkplek|"));
     messages->Clear();
     March();
     EXPECT_EQ(Count("wmoreg"), 1);
     // The run gave the claim back: the other workstation gets it now.
-    EXPECT_EQ(CustomerValue("select concat(Houder, '|', ifnull(Tot, '-')) from werkclaim where Naam = 'declaratie'"), "|-");
+    EXPECT_EQ(held(), "|-");
     EXPECT_EQ(claim("now() + interval 10 minute"), 1);
 }
 
