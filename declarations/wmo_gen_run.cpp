@@ -48,12 +48,12 @@ void WmoGenRunSay(const QString& text, int dlgType) {
 
 // The run's claim (table werkclaim): taken by one UPDATE when nobody holds it or its holder's
 // claim ran out on the server's clock, renewed while the run goes on, given back at its end.
-const QString kClaim = QStringLiteral(
+const QString kDeclClaim = QStringLiteral(
     "update werkclaim set Houder = :Houder, Tot = now() + interval %1 second where Naam = 'declaratie' "
     "and (Houder = '' or Tot is null or Tot < now())");
-const QString kRenew = QStringLiteral(
+const QString kDeclRenew = QStringLiteral(
     "update werkclaim set Tot = now() + interval %1 second where Naam = 'declaratie' and Houder = :Houder");
-const QString kRelease = QStringLiteral(
+const QString kDeclRelease = QStringLiteral(
     "update werkclaim set Houder = '', Tot = null where Naam = 'declaratie' and Houder = :Houder");
 
 }  // namespace
@@ -296,7 +296,7 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     bool locked = false;
     try {
         const db::Result r =
-            FData->DBConnection.Execute(kClaim.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
+            FData->DBConnection.Execute(kDeclClaim.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
         locked = !r.failed && r.affectedRows == 1;
     } catch (const std::exception& e) {
         // Refused (on a cluster also: another node's claim of the same moment won): not ours.
@@ -336,7 +336,7 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     run_ = nullptr;
     lastWMOId_ = run.WMOId;
     try {
-        FData->DBConnection.Execute(kRelease, {{QStringLiteral("Houder"), claim_}});
+        FData->DBConnection.Execute(kDeclRelease, {{QStringLiteral("Houder"), claim_}});
     } catch (const std::exception& e) {
         // Not given back: it runs out by itself.
         FData->SysLog(1, Where + QStringLiteral(": ") + WmoGenRunWhat(e));
@@ -521,7 +521,7 @@ void TFWMO_GenDecl::KeepClaim() {
     // A failure is no reason to stop the run: at worst another workstation starts beside it once
     // the claim ran out.
     try {
-        FData->DBConnection.Execute(kRenew.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
+        FData->DBConnection.Execute(kDeclRenew.arg(kClaimSeconds), {{QStringLiteral("Houder"), claim_}});
         claimRenewed_.start();
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.KeepClaim>: ") + WmoGenRunWhat(e));
