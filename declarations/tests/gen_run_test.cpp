@@ -423,6 +423,8 @@ TEST_F(GenRunTest, ASecondWorkstationWaitsForTheClaim) {
     EXPECT_EQ(Count("wmoreg"), 1);
     // The run gave the claim back: the other workstation gets it now.
     EXPECT_EQ(held(), "|-");
+    // An UPDATE on a cluster node does not wait for what another node committed; a read does.
+    other->Execute("select Houder from werkclaim");
     EXPECT_EQ(claim("now() + interval 10 minute"), 1);
 }
 

@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <chrono>
 #include <mutex>
+#include <random>
+#include <thread>
 
 namespace db {
 
@@ -398,6 +401,26 @@ QString Query::WhereKey(const QVector<QVariant>& values, db::Params& params) con
 
 namespace {
 
+// A write of one row outside a transaction that the server refused as a deadlock or a lock wait
+// (on a cluster also a certification conflict with another node) is run again a few times: its
+// WHERE holds the row as this copy read it, so a row changed meanwhile then matches nothing and is
+// told as a conflict. Inside a transaction the server rolled the whole back; the caller's own
+// retry (RunTransaction) runs it again.
+Result ExecuteWrite(Connection& c, const QString& sql, const Params& params) {
+    if (c.InTransaction()) return c.Execute(sql, params);
+    for (int attempt = 1;; ++attempt) {
+        const quint64 before = c.Conflicts();
+        try {
+            const Result r = c.Execute(sql, params);
+            if (c.Conflicts() == before || attempt >= 5) return r;
+        } catch (...) {
+            if (c.Conflicts() == before || attempt >= 5) throw;
+        }
+        thread_local std::minstd_rand jitter{std::random_device{}()};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + int(jitter() % 20)));
+    }
+}
+
 // A DATETIME holds a wall clock, and two values with the same one store the same. In the hour
 // that autumn's change passes twice, two readings of one stored value may stand for instants an
 // hour apart; compared as instants, an untouched column (a second copy of the same column under
@@ -687,7 +710,7 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
     const QString where = WhereHeld(oldValues, params);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql(), sets.join(QStringLiteral(", ")), where);
     db::Connection& c = Link();
-    const Result r = c.Execute(sql, params);
+    const Result r = ExecuteWrite(c, sql, params);
     CheckDone(r);
     lastInsertId_ = r.insertId;
     // The connection counts matched rows (CLIENT_FOUND_ROWS), so none is a conflict, also when
@@ -747,7 +770,7 @@ void Query::ApplyDelete(const QVector<QVariant>& values) {
     conflictRow_.reset();
     db::Params params;
     const QString where = WhereHeld(values, params);
-    const Result r = Link().Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where), params);
+    const Result r = ExecuteWrite(Link(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where), params);
     CheckDone(r);
     rowsAffected_ = r.affectedRows;
     // A row changed meanwhile is not deleted on the strength of what this copy showed; one deleted
