@@ -19,6 +19,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/office/zip_api.h"
 #include "platform/xml/xml.h"
 
 #include <QApplication>
@@ -697,6 +698,18 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     }
     // A row may still hold the payload as it came: base64 of a ZIP around the XML.
     if (!bericht.trimmed().startsWith(u'<')) {
+        // Without libzip the payload is intact but cannot be opened here: the row stays unread,
+        // to be read in once the library is installed.
+        try {
+            lib::Zip();
+        } catch (const sys::LibraryMissing& e) {
+            Log(1, QStringLiteral("InlezenToewijzing"), QString::fromUtf8(e.what()));
+            Error(QStringLiteral("Het bericht met ref. nr. %1 kan nu niet ingelezen worden. %2 Het bericht blijft "
+                                 "ongelezen staan en kan ingelezen worden zodra de bibliotheek is geïnstalleerd.")
+                      .arg(ident)
+                      .arg(QString::fromUtf8(e.what())));
+            return false;
+        }
         try {
             bericht = QString::fromUtf8(TFVecozoAPI::UnpackPayload(QByteArray::fromBase64(bericht.toLatin1())));
         } catch (const std::exception& e) {

@@ -1028,3 +1028,103 @@ TEST_F(VecozoVerwerkTest, TheMaintenanceCommandFeedsASavedMessageThroughTheProce
 }
 
 }  // namespace
+
+namespace {
+
+quint32 Crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A ZIP archive of one stored entry, made without libzip (the process runs without it).
+QByteArray StoredZip(const QByteArray& name, const QByteArray& data) {
+    QByteArray out;
+    const auto u16 = [&out](quint32 v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&u16](quint32 v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const quint32 crc = Crc32(data);
+    const auto header = [&](bool central) {
+        u32(central ? 0x02014b50u : 0x04034b50u);
+        if (central) u16(20);
+        u16(20), u16(0), u16(0), u16(0), u16(0x21);  // version, flags, stored, time, date
+        u32(crc), u32(static_cast<quint32>(data.size())), u32(static_cast<quint32>(data.size()));
+        u16(static_cast<quint32>(name.size())), u16(0);
+        if (central) u16(0), u16(0), u16(0), u32(0), u32(0);  // comment, disk, attributes, offset 0
+        out.append(name);
+    };
+    header(false);
+    out.append(data);
+    const quint32 directory = static_cast<quint32>(out.size());
+    header(true);
+    const quint32 directorySize = static_cast<quint32>(out.size()) - directory;
+    u32(0x06054b50u), u16(0), u16(0), u16(1), u16(1), u32(directorySize), u32(directory), u16(0);
+    return out;
+}
+
+// Without libzip (ctest's messaging_without_zip_tests points its loader at a file that does not
+// exist): a fetch is told why its downloads fail and confirms nothing; an inbox row still holding
+// its payload as it came (base64 of the ZIP) is told the same and stays unread, and both go
+// through once the library is there.
+class VecozoWithoutZipTest : public VecozoVerwerkTest {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("ORVAT_LIBRARY_LIBZIP")) GTEST_SKIP() << "runs as messaging_without_zip_tests";
+        set_ = true;
+        VecozoVerwerkTest::SetUp();
+    }
+    void TearDown() override {
+        if (set_) VecozoVerwerkTest::TearDown();
+    }
+    bool set_ = false;
+};
+
+TEST_F(VecozoWithoutZipTest, AReceivedMessageWaitsForTheLibraryAndSaysWhy) {
+    const QString missing = QStringLiteral("kan niet worden gebruikt: de bibliotheek libzip-missing.so.4 ontbreekt");
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("t-1").Code("0363").Conv("c-1"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_TRUE(Confirmed().isEmpty());
+    EXPECT_FALSE(Errors().filter(missing).isEmpty()) << Errors().join("\n").toStdString();
+    ASSERT_EQ(In("t-1", "Status").toInt(), 4);
+
+    // The row as an earlier version kept it: the payload as it came, not yet read in.
+    const QByteArray packed = StoredZip("bericht.xml", Allocation().toUtf8()).toBase64();
+    CustomerExec(QStringLiteral("update vecozo_in set Status = 0, PayLoad = '%1', Log = 'ontvangen\r' "
+                                "where Traceer_Id = 't-1'")
+                     .arg(QString::fromLatin1(packed)));
+    const QString ident = In("t-1", "Ident");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        messages->Clear();
+        EXPECT_FALSE(ReadIn(f, "t-1", 0));
+        ASSERT_EQ(Errors().size(), 1) << Errors().join("\n").toStdString();
+        EXPECT_TRUE(Errors()[0].startsWith("Het bericht met ref. nr. " + ident + " kan nu niet ingelezen worden. "))
+            << Errors()[0].toStdString();
+        EXPECT_TRUE(Errors()[0].contains(missing)) << Errors()[0].toStdString();
+        EXPECT_TRUE(Errors()[0].endsWith("Het bericht blijft ongelezen staan en kan ingelezen worden zodra de "
+                                         "bibliotheek is geïnstalleerd."))
+            << Errors()[0].toStdString();
+        EXPECT_EQ(In("t-1", "Status").toInt(), 0);
+        EXPECT_EQ(In("t-1", "Log"), "ontvangen\r");
+        EXPECT_EQ(QString::fromLatin1(packed), In("t-1", "PayLoad"));
+        EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 0);
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_TRUE(Submissions().isEmpty());
+    }
+
+    // The library installed: the row reads in, and the fetch confirms the message.
+    qunsetenv("ORVAT_LIBRARY_LIBZIP");
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 1)) << Errors().join("\n").toStdString();
+    EXPECT_EQ(In("t-1", "Status").toInt(), 2);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 1);
+    EXPECT_EQ(Submissions().size(), 1);
+    f.BOntvangenClick();
+    EXPECT_EQ(Confirmed(), QStringList{"t-1"});
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
+}
+
+}  // namespace
