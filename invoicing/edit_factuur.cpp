@@ -353,7 +353,7 @@ MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<Fac
                 Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values ") + links.join(QStringLiteral(", ")), {},
                       "De uren konden niet aan de factuur gekoppeld worden.");
             }
-            made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
+            made.BedragIn = BedragIn(made.BedragEx, Head.BTW);
             if (InTransaction) InTransaction(data, made);
         });
     } catch (const FactuurError& e) {
@@ -594,5 +594,18 @@ db::Currency TFEditFactuur::BedragEx(db::Dataset& QFactReg) {
 db::Currency TFEditFactuur::FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg) {
     const db::Currency ex = BedragEx(QFactReg);
     if (ex.IsZero() || !QFact.Active() || QFact.IsEmpty()) return ex;
-    return ex + VatOn(ex, Money(QFact.FieldByName(QStringLiteral("BTW%"))));
+    return BedragIn(ex, Money(QFact.FieldByName(QStringLiteral("BTW%"))));
+}
+
+db::Currency TFEditFactuur::BedragIn(db::Currency BedragEx, db::Currency Perc) {
+    return BedragEx.IsZero() ? db::Currency() : BedragEx + VatOn(BedragEx, Perc);
+}
+
+QHash<int, db::Currency> TFEditFactuur::BedragExPerFact(db::Dataset& Lines) {
+    QHash<int, db::Currency> sums;
+    if (!Lines.Active()) return sums;
+    for (Lines.First(); !Lines.Eof(); Lines.Next())
+        sums[Lines.FieldByName(QStringLiteral("Fact_Id")).AsInteger()] +=
+            LineAmount(Money(Lines.FieldByName(QStringLiteral("Aantal"))), Money(Lines.FieldByName(QStringLiteral("Prijs"))));
+    return sums;
 }

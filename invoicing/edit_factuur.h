@@ -5,6 +5,7 @@
 #include "platform/db/currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -193,6 +194,11 @@ public:
     // The amount with VAT of the invoice current in QFact with its lines in QFactReg; 0
     // without lines.
     static db::Currency FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg);
+    // The amount with VAT of an invoice of BedragEx excl. VAT at Perc percent: 0 without lines.
+    static db::Currency BedragIn(db::Currency BedragEx, db::Currency Perc);
+    // The amounts without VAT per invoice (Fact_Id) of the lines in Lines (Fact_Id, Aantal,
+    // Prijs), each line priced as BedragEx prices it.
+    static QHash<int, db::Currency> BedragExPerFact(db::Dataset& Lines);
 
     static inline const QString kAlreadyInvoiced =
         QStringLiteral("Uren van deze factuur zijn intussen al gefactureerd; er is geen factuur gemaakt.");

@@ -24,14 +24,17 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,7 +51,7 @@ QLabel* FrFactValue(QWidget* parent, const char* name) {
 QLabel* FrFactAmount(QWidget* parent, const char* name) {
     QLabel* l = FrFactValue(parent, name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(100);
+    l->setMinimumWidth(72);
     return l;
 }
 
@@ -79,17 +82,34 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     QReg->SetMasterSource(QFact, kFrFactIdent, QStringLiteral("Fact_Id"));
     DSFact.SetDataSet(QFact);
     DSReg.SetDataSet(QReg);
+    // The list's amount with VAT and the lines' texts, priced by the invoice's own calculation.
+    QFact->AddCalcField(QStringLiteral("Bedrag"), db::FieldType::String, 20);
+    QFact->OnCalcFields = [this](db::Dataset& d) {
+        const db::Currency ex = ListBedragEx.value(d.FieldByName(kFrFactIdent).AsInteger());
+        d.FieldByName(QStringLiteral("Bedrag"))
+            .SetAsString(TFEditFactuur::BedragIn(ex, TFEditFactuur::Amount(d.FieldByName(QStringLiteral("BTW%")))).FormatDutch(2));
+    };
+    for (const char* name : {"AantalStr", "PrijsStr", "BedragStr"}) QReg->AddCalcField(QLatin1String(name), db::FieldType::String, 20);
+    QReg->OnCalcFields = [](db::Dataset& d) {
+        const db::Currency aantal = TFEditFactuur::Amount(d.FieldByName(QStringLiteral("Aantal")));
+        const db::Currency prijs = TFEditFactuur::Amount(d.FieldByName(QStringLiteral("Prijs"))).RoundTo(2);
+        d.FieldByName(QStringLiteral("AantalStr")).SetAsString(TFEditFactuur::QuantityText(aantal));
+        d.FieldByName(QStringLiteral("PrijsStr")).SetAsString(prijs.FormatDutch(2));
+        d.FieldByName(QStringLiteral("BedragStr")).SetAsString(TFEditFactuur::LineAmount(aantal, prijs).FormatDutch(2));
+    };
 
     LCaption = new QLabel(this);
     LCaption->setObjectName(QStringLiteral("LCaption"));
     FactGrid = new ui::DBGrid(this);
     FactGrid->setObjectName(QStringLiteral("FactGrid"));
     FactGrid->SetDataSource(&DSFact);
+    // The number, debtor and amount first, so that a narrow list still shows them whole.
     FactGrid->AddColumn(QStringLiteral("Her"), QStringLiteral("Her."), 36, Qt::AlignCenter);
-    FactGrid->AddColumn(QStringLiteral("StrVerstuurd"), QStringLiteral("Verstuurd"), 70, Qt::AlignCenter);
-    FactGrid->AddColumn(QStringLiteral("FactNum"), QStringLiteral("Factuurnr."), 130);
-    FactGrid->AddColumn(QStringLiteral("FactDate"), QStringLiteral("Datum"), 90);
-    FactGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Opdrachtgever"), 220);
+    FactGrid->AddColumn(QStringLiteral("FactNum"), QStringLiteral("Factuurnr."), 84);
+    FactGrid->AddColumn(QStringLiteral("FactDate"), QStringLiteral("Datum"), 76);
+    FactGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Opdrachtgever"), 150);
+    FactGrid->AddColumn(QStringLiteral("Bedrag"), QStringLiteral("Bedrag"), 84, Qt::AlignRight);
+    FactGrid->AddColumn(QStringLiteral("StrVerstuurd"), QStringLiteral("Verstuurd"), 64, Qt::AlignCenter);
     FactGrid->AddColumn(QStringLiteral("StrSigned"), QStringLiteral("Ondertekend"), 80, Qt::AlignCenter);
     FactGrid->AddColumn(QStringLiteral("Regio"), QStringLiteral("Regio"), 120);
     FactGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -105,11 +125,14 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     RegGrid = new ui::DBGrid(this);
     RegGrid->setObjectName(QStringLiteral("RegGrid"));
     RegGrid->SetDataSource(&DSReg);
+    // Quantity, price and amount as the invoice prints them.
     RegGrid->AddColumn(QStringLiteral("VlgNr"), QStringLiteral("Nr"), 40, Qt::AlignRight);
-    RegGrid->AddColumn(QStringLiteral("Aantal"), QStringLiteral("Aantal"), 70, Qt::AlignRight);
-    RegGrid->AddColumn(QStringLiteral("Prijs"), QStringLiteral("Prijs"), 90, Qt::AlignRight);
+    RegGrid->AddColumn(QStringLiteral("AantalStr"), QStringLiteral("Aantal"), 70, Qt::AlignRight);
+    RegGrid->AddColumn(QStringLiteral("PrijsStr"), QStringLiteral("Prijs"), 84, Qt::AlignRight);
+    RegGrid->AddColumn(QStringLiteral("BedragStr"), QStringLiteral("Bedrag"), 84, Qt::AlignRight);
     RegGrid->AddColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 300);
     RegGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RegGrid->horizontalHeader()->setStretchLastSection(true);
 
     LNaam = FrFactValue(this, "LNaam");
     LFactNum = FrFactValue(this, "LFactNum");
@@ -147,11 +170,12 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     rightLayout->addLayout(head);
     rightLayout->addWidget(RegGrid, 1);
     auto* split = new QSplitter(this);
+    Split = split;
     split->addWidget(right);
-    // The list shows its columns whole; the head and lines take the rest.
     FactGrid->setMinimumWidth(340);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    connect(split, &QSplitter::splitterMoved, this, [this] { SplitMoved = true; });
     // Above the list: the year (history), the region and the search bar.
     PTop = new QWidget(this);
     PTop->setObjectName(QStringLiteral("PTop"));
@@ -360,19 +384,52 @@ void TFrFacturen::Reload(int Ident) {
     const QString regio = FObj_Regio ? FObj_Regio->RegioFilter(QStringLiteral("f.Regio_Id")) : QString();
     db::Params params{{QStringLiteral("Paid"), History ? 1 : 0}};
     if (History) params.append({QStringLiteral("Year"), Year});
+    const QString where = QStringLiteral(" where f.Betaald = :Paid") +
+                          (History ? QStringLiteral(" and year(f.FactDate) = :Year") : QString()) + regio;
+    // The lines of the listed invoices, read before the list: its amounts are calculated as it opens.
+    db::Query lines(&FData->DBConnection);
+    ListBedragEx.clear();
+    if (FData->SetSQL(lines, QStringLiteral("select g.Fact_Id, g.Aantal, g.Prijs from factreg g join factuur f on f.Ident = g.Fact_Id") +
+                                 where,
+                      params))
+        ListBedragEx = TFEditFactuur::BedragExPerFact(lines);
     FData->SetSQL(*QFact,
                   QStringLiteral("select f.*, r.Regio, case when datediff(curdate(), f.FactDate) > 90 then '3' "
                                  "when datediff(curdate(), f.FactDate) > 60 then '2' "
                                  "when datediff(curdate(), f.FactDate) > 30 then '1' else '' end Her, "
                                  "if(f.Verstuurd = 1, 'Ja', '') StrVerstuurd, if(f.Signed <> 0, 'Ja', '') StrSigned "
-                                 "from factuur f left join regios r on r.Ident = f.Regio_Id where f.Betaald = :Paid") +
-                      (History ? QStringLiteral(" and year(f.FactDate) = :Year") : QString()) + regio +
-                      QStringLiteral(" order by f.FactDate desc, f.Ident desc"),
+                                 "from factuur f left join regios r on r.Ident = f.Regio_Id") +
+                      where + QStringLiteral(" order by f.FactDate desc, f.Ident desc"),
                   params);
     if (!QReg->Active() && QFact->Active())
         FData->SetSQL(*QReg, QStringLiteral("select * from factreg where Fact_Id = :Fact_Id order by VlgNr"));
     if (Ident != 0 && QFact->Active()) QFact->Locate(kFrFactIdent, Ident);
     ShowHead();
+    FitList();
+}
+
+void TFrFacturen::resizeEvent(QResizeEvent* event) {
+    ui::Frame::resizeEvent(event);
+    FitList();
+}
+
+void TFrFacturen::FitList() {
+    if (!Split || SplitMoved || Split->count() != 2) return;
+    // The head's three amounts side by side need about this much beside the list.
+    constexpr int kHeadRoom = 420;
+    const int total = Split->width() - Split->handleWidth();
+    int upToAmount = 2 * FactGrid->frameWidth() + FactGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!FactGrid->verticalHeader()->isHidden()) upToAmount += FactGrid->verticalHeader()->width();
+    int all = upToAmount;
+    const int amount = FactGrid->ColumnOfField(QStringLiteral("Bedrag"));
+    for (int i = 0; i < FactGrid->ColumnCount(); ++i) {
+        if (FactGrid->isColumnHidden(i)) continue;
+        all += FactGrid->columnWidth(i);
+        if (i <= amount) upToAmount += FactGrid->columnWidth(i);
+    }
+    const int left = total - all >= kHeadRoom ? all : std::min(upToAmount, total - kHeadRoom);
+    if (left <= Split->sizes().at(0)) return;
+    Split->setSizes({left, total - left});
 }
 
 bool TFrFacturen::NavToFact(int Ident) {

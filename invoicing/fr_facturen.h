@@ -13,6 +13,8 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
+#include <QHash>
+
 #include <functional>
 
 class QAction;
@@ -20,6 +22,8 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QResizeEvent;
+class QSplitter;
 class QToolButton;
 class TFrSearch;
 namespace db {
@@ -175,4 +179,14 @@ private:
     void NavTo(int Ident);
     void FillRegios();
     int RegioEntries = 0;
+    // The amounts excl. VAT of the listed invoices, read with the list: its "Bedrag" column.
+    QHash<int, db::Currency> ListBedragEx;
+    // Widens the list, as far as the head beside it keeps its room, to show its columns up to the
+    // amount whole; once the user moved the divider it stays where it was put.
+    void FitList();
+    QSplitter* Split = nullptr;
+    bool SplitMoved = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -7,8 +7,10 @@
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/edit_factuur.h"
 #include "invoicing/edit_factuur_dlg.h"
+#include "invoicing/fact_rep.h"
 
 #include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/region_fixture.h"
 #include "core/ui/edit_common.h"
@@ -23,9 +25,12 @@
 #include "tests/support/test_env.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +138,85 @@ TEST_F(FrFacturenTest, OpenInvoicesShowTheirReminderLevel) {
     page->Activate(true);
     EXPECT_EQ(page->PageControl1->currentWidget(), page->TabFacturen);
     EXPECT_TRUE(Open().QFact->Active());
+}
+
+// The list's amount is the printed total, for lines that do not divide evenly (33,33 x 3, 0:47
+// at 61,37), thousands and a credit; the lines show quantity, price and amount as the print
+// does. A line another workstation adds shows in the amount once the list is read again.
+TEST_F(FrFacturenTest, TheListsAmountIsThePrintedTotal) {
+    CustomerExec("insert into factuur (Ident, Regio_Id, FactNum, FactDate, Naam, Product, `BTW%`, Betaald, Debit_Id) values"
+                 " (530, 1, 'B-1', '" + Ago(3) + "', 'Gemeente Aa', 99, 21, 0, 0),"
+                 " (531, 1, 'B-2', '" + Ago(4) + "', 'Gemeente Aa', 99, 21, 0, 0),"
+                 " (532, 1, 'CB-2', '" + Ago(4) + "', 'Gemeente Aa', 99, 21, 0, 531),"
+                 " (533, 1, 'B-3', '" + Ago(5) + "', 'Gemeente Aa', 99, 9, 0, 0);"
+                 "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values"
+                 " (530, 1, 3, 33.33, 'Begeleiding'), (530, 2, 0.783333, 61.37, 'Uren 0:47'),"
+                 " (531, 1, 1, 420, 'Training'), (531, 2, 1, 1234.56, 'Materiaal'),"
+                 " (532, 1, 1, -1654.56, 'Credit bedrag factuur: B-2'), (533, 1, 7.333333, 60.005, 'Uren 7:20')");
+    struct Case {
+        int ident;
+        const char* amount;
+        QStringList lines;  // quantity | price | amount of each line
+    };
+    const Case cases[] = {
+        {530, "179,15", {"3,00|33,33|99,99", "0,7833|61,37|48,07"}},
+        {531, "2.002,02", {"1,00|420,00|420,00", "1,00|1.234,56|1.234,56"}},
+        {532, "-2.002,02", {"1,00|-1.654,56|-1.654,56"}},
+        {533, "479,60", {"7,3333|60,00|440,00"}},
+        {510, "1.210,00", {"8,00|125,00|1.000,00"}},
+    };
+    FSettings->FirstInit(Host());
+    FSettings->Init();
+    TFrFacturen& l = Open();
+    l.Reload();
+    const int amount = l.FactGrid->ColumnOfField("Bedrag");
+    ASSERT_GE(amount, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        ASSERT_TRUE(l.QFact->Locate("Ident", c.ident));
+        EXPECT_EQ(l.FactGrid->CellText(l.QFact->RecNo() - 1, amount), QString::fromLatin1(c.amount));
+        TFFactRep rep;
+        rep.Prepare(*l.QFact, *l.QReg, false);
+        rep.QuickRep1().Generate();
+        EXPECT_EQ(rep.TotIncl.FormatDutch(2), QString::fromLatin1(c.amount)) << "as printed";
+        QStringList lines;
+        for (int row = 0; row < l.QReg->RecordCount(); ++row) {
+            QStringList cells;
+            for (const char* field : {"AantalStr", "PrijsStr", "BedragStr"})
+                cells << l.RegGrid->CellText(row, l.RegGrid->ColumnOfField(QLatin1String(field)));
+            lines << cells.join('|');
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    CustomerExec("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (530, 3, 1, 0.01, 'Porto')");
+    l.Reload();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 530));
+    EXPECT_EQ(l.FactGrid->CellText(l.QFact->RecNo() - 1, amount), "179,16");
+}
+
+// At the program's smallest window the list shows number, date, debtor and amount whole without
+// scrolling sideways; a wide one shows every column.
+TEST_F(FrFacturenTest, NumberDebtorAndAmountShowWholeInANarrowWindow) {
+    CustomerExec("update factuur set Naam = 'Gemeente Oosterhout-Noord' where Ident = 501");
+    for (int width : {1024, 1600}) {
+        SCOPED_TRACE(width);
+        // The page as the main window holds it: its own margins and the tab row's frame.
+        page->resize(width - 24, 600);
+        page->show();
+        TFrFacturen& l = Open();
+        l.Reload();
+        QApplication::processEvents();
+        ui::DBGrid& g = *l.FactGrid;
+        if (width == 1600) EXPECT_FALSE(g.horizontalScrollBar()->isVisible()) << "every column";
+        for (const char* field : {"FactNum", "FactDate", "Naam", "Bedrag"}) {
+            const int column = g.ColumnOfField(QLatin1String(field));
+            ASSERT_GE(column, 0) << field;
+            EXPECT_LE(g.columnViewportPosition(column) + g.columnWidth(column), g.viewport()->width()) << field;
+            for (int row = 0; row < l.QFact->RecordCount(); ++row)
+                EXPECT_LE(g.fontMetrics().horizontalAdvance(g.CellText(row, column)) + 8, g.columnWidth(column))
+                    << field << " " << g.CellText(row, column).toStdString();
+        }
+    }
 }
 
 // Credit only for an invoice that is none and has none; the way to the credit or the debit;
