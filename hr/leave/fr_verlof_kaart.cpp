@@ -8,13 +8,13 @@
 #include "core/ui/help.h"
 #include "hr/leave/edit_int_uren_reg.h"
 #include "hr/leave/edit_medw_verlof.h"
+#include "hr/leave/leave_rep_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -97,9 +97,12 @@ void TFrVerlofKaart::LoadCard() {
     Updating = true;
 }
 
-QString TFrVerlofKaart::FormatUren(double Uren) {
-    return QLocale(QLocale::Dutch).toString(Uren, 'f', 2) + QStringLiteral(" (") + TFCvsComProc::HrsToStr(Uren) +
-           QStringLiteral(")");
+QString TFrVerlofKaart::FormatUren(double Uren) { return FormatMinuten(Minuten(Uren)); }
+
+QString TFrVerlofKaart::FormatMinuten(qint64 Minuten) {
+    const qint64 whole = Minuten < 0 ? -Minuten : Minuten;
+    return leaverep::Hours(Minuten, 2, false) + QStringLiteral(" (") + (Minuten < 0 ? QStringLiteral("-") : QString()) +
+           QStringLiteral("%1:%2)").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 void TFrVerlofKaart::Totals() {
@@ -110,41 +113,43 @@ void TFrVerlofKaart::Totals() {
     if (cat.isValid()) QCat->Locate(QStringLiteral("Ident"), cat);
     Loading = false;
     Verschil = 0;
+    // Every amount in whole minutes per row, as the leave reports add them up: seven days of
+    // 7:20 are 51:20, not a fraction of a minute off.
     if (!QCat->IsEmpty()) {
-        double sum = 0;
+        qint64 sum = 0;
         const db::Bookmark here = QUrenreg->GetBookmark();
-        for (QUrenreg->First(); !QUrenreg->Eof(); QUrenreg->Next()) sum += QUrenreg->FieldByName(QStringLiteral("Uren")).AsFloat();
+        for (QUrenreg->First(); !QUrenreg->Eof(); QUrenreg->Next()) sum += Minuten(QUrenreg->FieldByName(QStringLiteral("Uren")).AsFloat());
         if (QUrenreg->BookmarkValid(here)) QUrenreg->GotoBookmark(here);
         const QString name = QCat->FieldByName(QStringLiteral("Cat")).AsString();
         if (QCat->FieldByName(QStringLiteral("ExtraBudget")).AsInteger() != 0) {
-            LCatTotaal->setText(name + QStringLiteral("; Geregistreed extra budget: ") + FormatUren(sum));
+            LCatTotaal->setText(name + QStringLiteral("; Geregistreed extra budget: ") + FormatMinuten(sum));
         } else {
-            const double a = QCat->FieldByName(QStringLiteral("Uren")).AsFloat();
-            LCatTotaal->setText(name + QStringLiteral("; Beschikbaar: ") + FormatUren(a) + QStringLiteral("   -   Gebruikt: ") +
-                                FormatUren(sum) + QStringLiteral("   =   Verschil: ") + FormatUren(a - sum));
-            Verschil = TFCvsComProc::RoundMin(a) - TFCvsComProc::RoundMin(sum);
+            const qint64 a = Minuten(QCat->FieldByName(QStringLiteral("Uren")).AsFloat());
+            LCatTotaal->setText(name + QStringLiteral("; Beschikbaar: ") + FormatMinuten(a) + QStringLiteral("   -   Gebruikt: ") +
+                                FormatMinuten(sum) + QStringLiteral("   =   Verschil: ") + FormatMinuten(a - sum));
+            Verschil = a - sum;
         }
     } else {
         LCatTotaal->setText(QStringLiteral("Totaal:"));
     }
     const db::Params key{{QStringLiteral("M"), MedwID}, {QStringLiteral("J"), Year}};
-    double b = 0, e = 0, u = 0;
+    qint64 b = 0, e = 0, u = 0;
     if (FData->SetSQL(*QBudget,
-                      QStringLiteral("select coalesce(sum(v.Uren), 0) B from medew_verlof v join enum_verlof c on "
-                                     "c.Ident=v.VerlofCat_Id where v.Medew_Id=:M and v.Jaar=:J and c.Optellen<>0 and "
-                                     "c.Deleted=0"),
+                      QStringLiteral("select cast(coalesce(sum(round(v.Uren*60)), 0) as signed) B from medew_verlof v "
+                                     "join enum_verlof c on c.Ident=v.VerlofCat_Id where v.Medew_Id=:M and v.Jaar=:J and "
+                                     "c.Optellen<>0 and c.Deleted=0"),
                       key))
-        b = QBudget->FieldByName(QStringLiteral("B")).AsFloat();
+        b = QBudget->FieldByName(QStringLiteral("B")).AsLargeInt();
     if (FData->SetSQL(*QActual,
-                      QStringLiteral("select coalesce(sum(if(c.ExtraBudget<>0, lb.Uren, 0)), 0) E, "
-                                     "coalesce(sum(if(c.ExtraBudget<>0, 0, lb.Uren)), 0) U from verlof_logboek lb join "
-                                     "enum_verlof c on c.Ident=lb.VerlofCat_Id where lb.Medew_Id=:M and "
-                                     "year(lb.Datum)=:J and c.Optellen<>0 and c.Deleted=0"),
+                      QStringLiteral("select cast(coalesce(sum(if(c.ExtraBudget<>0, round(lb.Uren*60), 0)), 0) as signed) E, "
+                                     "cast(coalesce(sum(if(c.ExtraBudget<>0, 0, round(lb.Uren*60))), 0) as signed) U "
+                                     "from verlof_logboek lb join enum_verlof c on c.Ident=lb.VerlofCat_Id "
+                                     "where lb.Medew_Id=:M and year(lb.Datum)=:J and c.Optellen<>0 and c.Deleted=0"),
                       key)) {
-        e = QActual->FieldByName(QStringLiteral("E")).AsFloat();
-        u = QActual->FieldByName(QStringLiteral("U")).AsFloat();
+        e = QActual->FieldByName(QStringLiteral("E")).AsLargeInt();
+        u = QActual->FieldByName(QStringLiteral("U")).AsLargeInt();
     }
-    LTotaal->setText(QStringLiteral("Totaal (Beschikbaar-registratie): ") + FormatUren(b + e - u));
+    LTotaal->setText(QStringLiteral("Totaal (Beschikbaar-registratie): ") + FormatMinuten(b + e - u));
 }
 
 bool TFrVerlofKaart::Sign() const {

@@ -15,11 +15,14 @@ public:
     void GotoVerlof(int MedwId, int CatId);
     // The day a copy of a registration of that day lands on: the next day, Monday for a Friday.
     static QDate NextWorkDay(const QDate& Datum);
-    // "1.234,50 (1234:30)": decimal hours and h:mm.
+    // "1.234,50 (1234:30)": decimal hours and h:mm, of the hours rounded to whole minutes.
     static QString FormatUren(double Uren);
+    static QString FormatMinuten(qint64 Minuten);
+    // Decimal hours as whole minutes, as each registration counts on the card and the reports.
+    static qint64 Minuten(double Uren) { return qRound64(Uren * 60); }
     void Kopieer();
-    // The current category's available hours minus its registrations, in whole minutes.
-    double Verschil = 0;
+    // The current category's available minutes minus its registrations'.
+    qint64 Verschil = 0;
 
     bool Updating = false;
     db::Query* QBudget;

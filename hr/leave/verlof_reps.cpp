@@ -224,7 +224,10 @@ bool TFMedwVerlofBudgetRep::Prepare() {
                           QString::number(Jaar);
     r.SetTitle(title);
     r.ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(title);
-    r.ItemAs<Label>(QStringLiteral("QRLPeriode")).SetCaption(QString());
+    // The leave card's balance counts leave, above-statutory leave, leave carried over and
+    // overtime, as this report without vitality hours does in "Nog plannen"; with them the
+    // whole yearly budgets count, where the card has only the hours released so far.
+    r.ItemAs<Label>(QStringLiteral("QRLPeriode")).SetCaption(VitUren ? kVitaliteitTelt : kKaartTelt);
     VerlofShowColumn(r, 1, VitUren);
     VerlofShowColumn(r, 3, VitUren);
     for (int i = 0; i < 2; ++i) r.FindItem(QStringLiteral("HOvergehouden%1").arg(i))->SetWidth(VitUren ? 2 * 19.2 - 1 : 19.2 - 1);

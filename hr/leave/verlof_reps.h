@@ -62,6 +62,12 @@ public:
     // vitality, leave, vitality, above-statutory, overtime, total, taken, planned.
     std::array<qint64, 9> Tot{};
 
+    // Under the title: how the figures stand to the leave card's balance.
+    static inline const QString kKaartTelt =
+        QStringLiteral("\"Nog plannen\" is het totaal van de verlofkaart (verlof, bovenwettelijk verlof, verlof vorig jaar en overuren).");
+    static inline const QString kVitaliteitTelt =
+        QStringLiteral("Vitaliteitsuren tellen met hun hele jaarbudget; de verlofkaart telt alleen de vrijgegeven uren.");
+
 private:
     std::unique_ptr<report::Report> rep_;
     db::Query* QRep;

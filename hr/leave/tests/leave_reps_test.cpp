@@ -4,6 +4,8 @@
 // assigned shares, the team and function groups, the region rule, a second run of the same
 // report, the cancelled category picker, and a refused query that is logged and told.
 #include "hr/leave/edit_int_uren_reg.h"
+#include "hr/leave/edit_medw_verlof.h"
+#include "hr/leave/fr_verlof_kaart.h"
 #include "hr/leave/hr_rep_layouts.h"
 #include "hr/leave/int_werk_reps.h"
 #include "hr/leave/leave_clock.h"
@@ -27,6 +29,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -150,6 +153,57 @@ TEST_F(LeaveRepsTest, TheBudgetCountsTodayAsTakenTomorrowAsPlannedWithAndWithout
         // Eva has neither budget nor registration: her two last cells print zero.
         EXPECT_TRUE(dump.contains("0,00")) << dump.toStdString();
     }
+}
+
+// The leave card's balance and the budget report's "Nog plannen" are one figure for the same
+// employee and year, with the categories flagged as the card's text names them: leave,
+// above-statutory, carried-over and overtime (earned and taken off), in whole minutes of 7:20
+// days, on 29 February and on month ends; the day after the year and the day before it count in
+// neither. With vitality hours the report adds their whole budget, and says so.
+TEST_F(LeaveRepsTest, TheLeaveCardsBalanceIsTheBudgetReportsHoursLeft) {
+    leave::SetToday(QDate(2028, 10, 29));  // the last Sunday of October of a leap year
+    CustomerExec("delete from enum_verlof;"
+                 "insert into enum_verlof (Ident, Cat, Nr, Vrijgeven, NoBudget, ExtraBudget, Optellen, VerlofType) values"
+                 " (1, 'Verlof', 1, 0, 0, 0, 1, 0), (2, 'Bovenwettelijk verlof', 2, 0, 0, 0, 1, 0),"
+                 " (3, 'Vitaliteitsuren', 3, 1, 0, 0, 0, 0), (4, 'Verlof vorig jaar', 4, 0, 0, 0, 1, 0),"
+                 " (5, 'Ziekte', 5, 0, 1, 0, 0, 0), (6, 'Overwerk', 6, 0, 0, 1, 1, 2),"
+                 " (9, 'Vitaliteitsuren vorig jaar', 9, 1, 0, 0, 0, 0);"
+                 "insert into medew_verlof (Medew_Id, VerlofCat_Id, Jaar, Uren, UrenVast) values"
+                 " (7, 1, 2028, 143.733333, null), (7, 2, 2028, 14.666667, null), (7, 4, 2028, 7.333333, null),"
+                 " (7, 3, 2028, 4, 8), (7, 1, 2027, 150, null);"
+                 "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Uren) values"
+                 " (7, 1, '2028-01-31', 7.333333), (7, 1, '2028-02-29', 7.333333), (7, 1, '2028-10-29', 7.333333),"
+                 " (7, 1, '2028-12-31', 7.333333), (7, 1, '2029-01-01', 7.333333), (7, 1, '2027-12-31', 7.333333),"
+                 " (7, 2, '2028-04-30', 3.666667), (7, 4, '2028-03-31', 2.5), (7, 3, '2028-06-30', 2),"
+                 " (7, 6, '2028-05-31', 1.5), (7, 6, '2028-11-30', -0.666667), (7, 5, '2028-09-30', 8)");
+    TFrVerlofKaart card;
+    card.Init();
+    card.Activate(true, Cees);
+    ASSERT_EQ(card.Year, 2028);
+    // 143:44 + 14:40 + 7:20 budget, 1:30 - 0:40 overtime, 4 x 7:20 + 3:40 + 2:30 registered.
+    const QString balance = "131,07 (131:04)";
+    EXPECT_EQ(card.LTotaal->text(), "Totaal (Beschikbaar-registratie): " + balance);
+
+    struct Case {
+        bool vit;
+        qint64 left;  // "Nog plannen" of the report
+        QString says;
+    };
+    const Case cases[] = {{false, 7864, TFMedwVerlofBudgetRep::kKaartTelt},
+                          {true, 7864 + 8 * 60 - 2 * 60, TFMedwVerlofBudgetRep::kVitaliteitTelt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vit);
+        TFMedwVerlofBudgetRep rep;
+        rep.Jaar = 2028;
+        rep.VitUren = c.vit;
+        ASSERT_TRUE(rep.Prepare());
+        const QString dump = Dump(rep.Document());
+        // Only Cees has budgets or registrations in 2028.
+        EXPECT_EQ(rep.Tot[6] - rep.Tot[7] - rep.Tot[8], c.left);
+        ExpectAll(dump, {c.says, leaverep::Hours(c.left)});
+    }
+    EXPECT_EQ(card.LTotaal->text(),
+              "Totaal (Beschikbaar-registratie): " + TFrVerlofKaart::FormatMinuten(cases[0].left));
 }
 
 TEST_F(LeaveRepsTest, TheLeaveReportsKeepToTheRegionOfTheTeamAndShowNothingWithoutEmployees) {
