@@ -2,6 +2,7 @@
 #include "startup/employee_report_hooks.h"
 
 #include "hr/employees/medw_eigen_layout.h"
+#include "reports/employees/registration.h"
 #include "reports/employees/tijd_budget_rep.h"
 
 void RegisterEmployeeReportHooks() {
@@ -9,4 +10,5 @@ void RegisterEmployeeReportHooks() {
         TFTijdBudgetRep rep;
         rep.PrintMedw(MwId, Van, Tot);
     };
+    RegisterEmployeeReports();
 }
