@@ -1,8 +1,10 @@
-// The own-reports chooser of hr/employees prints the time budget of reports/employees.
+// The own-reports chooser of hr/employees prints the time budget and the caseload of
+// reports/employees.
 #include "startup/employee_report_hooks.h"
 
 #include "hr/employees/medw_eigen_layout.h"
-#include "reports/employees/registration.h"
+#include "hr/medw_contract.h"
+#include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
 
 void RegisterEmployeeReportHooks() {
@@ -10,5 +12,10 @@ void RegisterEmployeeReportHooks() {
         TFTijdBudgetRep rep;
         rep.PrintMedw(MwId, Van, Tot);
     };
-    RegisterEmployeeReports();
+    // The logged-in employee's caseload, with this week's available hours from the contracts.
+    TFMedwCaseloadRep::MedwBeschikbaar = &TFMedw_Contract::MedwBeschikbaar;
+    TFMedwEigenLayout::PrintCaseload = [](int MwId) {
+        TFMedwCaseloadRep rep;
+        rep.Print(MwId);
+    };
 }

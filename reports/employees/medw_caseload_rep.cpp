@@ -7,7 +7,6 @@
 #include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/obj_traject.h"
-#include "hr/medw_contract.h"
 #include "platform/db/query.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
@@ -342,7 +341,8 @@ TFRepForm::Outcome TFMedwCaseloadRep::Prepare(int medw) {
     LoadIntWerk();
     // The available hours of this week, Monday to Sunday.
     const QDate monday = Today.addDays(1 - Today.dayOfWeek());
-    Beschikbaar = TFMedw_Contract::MedwBeschikbaar(MwId, monday, monday.addDays(6));
+    if (!MedwBeschikbaar) throw std::logic_error("no contract availability service");
+    Beschikbaar = MedwBeschikbaar(MwId, monday, monday.addDays(6));
     QRep->First();
     return Outcome::Show;
 }

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class TFMedwCaseloadRep : public repform::TFRepForm {
@@ -35,6 +36,10 @@ public:
     static QString Percent(int minutes, int whole);
     // The service text of a row.
     QString TrajectText(const report::RowRef& row) const;
+
+    // The minutes an employee's contracts make available from Van to Tot, both included; set by
+    // the program block from the contract history of hr/ (which includes this folder).
+    static inline std::function<int(int MedwId, const QDate& Van, const QDate& Tot)> MedwBeschikbaar;
 
     int MwId = 0;
     int Jaar = 0;

@@ -30,7 +30,7 @@ protected:
             " delete from uwv; delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory;"
             " delete from algtraject; delete from uwvtraject; delete from uwvjobtraject; delete from verzoek; delete from verzoektw;"
             " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from syslog;"
-            " delete from medw_contract; delete from medew_intwerk; delete from enum_intwerkcat;"
+            " delete from medew_intwerk; delete from enum_intwerkcat;"
             "update syspar set BdrNaam = 'Zorggroep Drenthe', WerkWekenPerJaar = 42;"
             "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
@@ -39,8 +39,6 @@ protected:
             " values (5, 'Vries', 'Jan', 'de', 7, 3, '2020-01-01', 1, 'Vier dagen – maandag t/m donderdag'),"
             " (11, 'Bakker', 'Piet', '', 7, 3, '2020-01-01', 1, null), (12, 'Smit', 'Klaas', '', 9, 3, null, 0, null),"
             " (13, 'Visser', 'Ilse', '', 7, 3, null, 0, null);"
-            // 36:45 a week.
-            "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2026-01-01', 2205, 0);"
             "insert into enum_intwerkcat (Ident, Cat, Jaar) values (61, 'Werkoverleg', 2026), (62, 'Scholing', 2026), (63, 'Oud', 2025);"
             "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (5, 61, 61.37), (5, 62, 20), (5, 63, 100);"
             // Re-indication pending on an ended OZL indication, shared with Piet.
@@ -63,8 +61,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         coretest::StartReportSession(Host());
+        // The contract history's service (hr/), here the 36:45 of a working week, nothing before.
+        TFMedwCaseloadRep::MedwBeschikbaar = [this](int medw, const QDate& van, const QDate& tot) {
+            asked << QString("%1 %2 %3").arg(medw).arg(van.toString("yyyy-MM-dd"), tot.toString("yyyy-MM-dd"));
+            return medw == 5 && available ? 2205 : 0;
+        };
     }
     void TearDown() override {
+        TFMedwCaseloadRep::MedwBeschikbaar = {};
         delete FObj_PPT;
         FObj_PPT = nullptr;
         delete FObj_UWV;
@@ -73,6 +77,8 @@ protected:
         FObj_UWVJob = nullptr;
         CoreDbTest::TearDown();
     }
+    QStringList asked;
+    bool available = true;
     static QString Dump(TFMedwCaseloadRep& rep) { return rep.QuickRep1().Generate()->TextDump(); }
     static QStringList With(const QString& dump, const QStringList& texts) { return coretest::LinesWithAll(dump, texts); }
     // The colour of the first text run that reads text.
@@ -91,6 +97,8 @@ TEST_F(MedwCaseloadRepTest, TheCountedRowsTheOthersSharesAndTheCapacity) {
     ASSERT_EQ(rep.Prepare(5), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
     EXPECT_EQ(rep.QuickRep1().Title(), "Caseload: Jan de Vries");
+    // Monday to Sunday of the report's week.
+    EXPECT_EQ(asked, QStringList{"5 2026-10-19 2026-10-25"});
     // Rows in the order of service, client and end date; "---" where there is no budget.
     EXPECT_EQ(With(dump, {"Jansen, Anna"}), QStringList{"Jansen, Anna | 29-03-2026 | 24-10-2026 | OZL Herindicatie (45A07) | 07:20 | --- | 04:24 | Opmerking: Extra inzet – tijdelijk"})
         << dump.toStdString();
@@ -118,10 +126,11 @@ TEST_F(MedwCaseloadRepTest, TheCountedRowsTheOthersSharesAndTheCapacity) {
     EXPECT_EQ(ColorOf(rep, "28:19"), QColor(0, 128, 0));
 }
 
-// Nothing available (no contract rows) and no working weeks per year: every share is 0, no figure
+// Nothing available this week and no working weeks per year: every share is 0, no figure
 // divides by zero.
 TEST_F(MedwCaseloadRepTest, WithNothingAvailableTheSharesAreZero) {
-    CustomerExec("delete from medw_contract; update syspar set WerkWekenPerJaar = 0");
+    available = false;
+    CustomerExec("update syspar set WerkWekenPerJaar = 0");
     FSettings->FirstInit(Host());
     TFMedwCaseloadRep rep;
     rep.Today = kRepDay;

@@ -1,0 +1,70 @@
+// The whole program's caseload report: "Eigen medewerker overzichten" from the employee list's
+// menu prints the user's caseload of today, with the week's available contract hours (the
+// contract history of hr/), to the preview.
+#include "app/tests/whole_program_fixture.h"
+
+#include "hr/employees/medw_eigen_layout.h"
+#include "hr/fr_medewerkers.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
+#include "platform/ui/db_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace {
+
+using namespace wholeprogram;
+
+TFrMedewerkers* CaseloadEmployeesTab() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
+
+TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from teams; delete from medw_contract; delete from pgb; delete from indhistory where ZinPGB = 1;"
+        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
+        "update medewerkers set Team_Id = 31;"
+        "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
+        // 36:45 a week.
+        "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2020-01-01', 2205, 0);"
+        "insert into rechten (Ident, Oms) values (48, 'Eigen overzichten');"
+        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 48);"
+        "insert into clienten (Ident, Regio_Id, Active, pPGB, AchterNaam, Roepnaam, Woonplaats) values"
+        " (9941, 1, 1, 1, 'Caseloadklant', 'Carla', 'Hoogeveen');"
+        "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (9941, 3, 5, 100);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values"
+        " (9941, 9941, 1, curdate() - interval 30 day, curdate() + interval 60 day, 7.333333);");
+    ProgramDriver d;
+    FirstStart(d);
+    OpenMainTab(d, "TabMedewerkers", "the employees tab");
+    d.Step("the employees are listed", [] { return CaseloadEmployeesTab() && CaseloadEmployeesTab()->QMedw->Active(); }, [&d] {
+        TFrMedewerkers* tab = CaseloadEmployeesTab();
+        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
+        QAction* item = nullptr;
+        for (QAction* a : tab->MenuHR->actions())
+            if (a->text() == "Eigen medewerker overzichten") item = a;
+        if (!ClickItem(tab->MenuHR, item)) {
+            d.Fail("\"Eigen medewerker overzichten\" is not offered");
+            tab->MenuHR->hide();
+        }
+    });
+    d.OnWindow("TFMedwEigenLayout", [&d](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
+        if (!f.ItemButtons[TFMedwEigenLayout::Caseload]->isVisible()) d.Fail("the caseload is not offered");
+        f.ItemButtons[TFMedwEigenLayout::Caseload]->click();
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        for (const QString& s : {QString("Caseload: "), QString("Caseloadklant, Carla"), QString("Contract Actief | 07:20 | --- | 07:20"),
+                                 QString("Client uren: | 07:20"), QString("36:45 | 00:00 | 36:45 | 07:20 | 29:25 | 20,0%")})
+            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+}  // namespace
