@@ -21,8 +21,14 @@ using namespace wholeprogram;
 TFrMedewerkers* CaseloadEmployeesTab() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
 TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
+    // What other tests left with the user as a responsible employee does not count here.
+    QString clear;
+    for (const char* table : {"zin", "omd", "pgb", "job", "alg", "uwv", "uwvjob", "traject_deeln", "ppt"})
+        for (int k = 1; k <= 5; ++k) clear += QString("update %1 set Verantw%2_Id = 0 where Verantw%2_Id = 5;").arg(table).arg(k);
+    coretest::Databases::Get().customer->Exec(clear);
     coretest::Databases::Get().customer->Exec(
-        "delete from teams; delete from medw_contract; delete from pgb; delete from indhistory where ZinPGB = 1;"
+        "delete from teams; delete from medw_contract; delete from medew_intwerk where Medew_Id = 5;"
+        " delete from clienten where Ident = 9941; delete from pgb where Client_Id = 9941; delete from indhistory where Ident = 9941;"
         "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
         "update medewerkers set Team_Id = 31;"
         "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
