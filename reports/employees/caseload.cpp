@@ -97,6 +97,18 @@ Member IndicationMember(const QString& sort, int product, const QString& table, 
 
 QString EltOf(EnumTable table) { return TFEnum().GetEltStr(table); }
 
+// The columns a project gives to its participants' rows and to its own management row.
+void ProjectColumns(Member& m, const QString& p) {
+    m.sort = p + QStringLiteral(".Naam");
+    m.herindicatie = m.indId = m.indClId = p + QStringLiteral(".Ident");
+    m.begin = p + QStringLiteral(".BeginDatum");
+    m.end = p + QStringLiteral(".EindDatum");
+    m.end2 = p + QStringLiteral(".BeginDatum");
+    m.zinPgb = p + QStringLiteral(".UrenType");
+    m.prodCode = m.ondersteuning = p + QStringLiteral(".Naam");
+    m.twStatus = m.oIdent = QStringLiteral("0");
+}
+
 }  // namespace
 
 QString TFCaseLoad::CaseloadSql(int MwId) {
@@ -150,27 +162,16 @@ QString TFCaseLoad::CaseloadSql(int MwId) {
     }
     {
         Member m = ClientMember(QString(), 4, QStringLiteral("traject_deeln"));
-        m.sort = QStringLiteral("p.Naam");
+        ProjectColumns(m, QStringLiteral("p"));
         m.status = QStringLiteral("zp.Actief");
-        m.herindicatie = QStringLiteral("p.Ident");
-        m.indId = QStringLiteral("p.Ident");
-        m.indClId = QStringLiteral("p.Ident");
-        m.begin = QStringLiteral("p.BeginDatum");
-        m.end = QStringLiteral("p.EindDatum");
-        m.end2 = QStringLiteral("p.BeginDatum");
         m.budget = QStringLiteral("p.ClientenWeekBudget");
-        m.zinPgb = QStringLiteral("p.UrenType");
-        m.prodCode = QStringLiteral("p.Naam");
-        m.ondersteuning = QStringLiteral("p.Naam");
-        m.twStatus = QStringLiteral("0");
-        m.oIdent = QStringLiteral("0");
         m.from += QStringLiteral(" join ppt p on p.Ident=zp.Traject_Id");
         m.where = QStringLiteral("cl.pPPT<>0 and zp.Actief=1 and p.BeginDatum<=curdate() and curdate()<=p.EindDatum");
         members << MemberSql(m, MwId);
     }
     {
         Member m;
-        m.sort = QStringLiteral("zp.Naam");
+        ProjectColumns(m, QStringLiteral("zp"));
         m.product = QStringLiteral("4");
         m.clIdent = QStringLiteral("zp.Ident");
         m.woonplaats = m.kenmerk = m.kenmerk2 = QStringLiteral("''");
@@ -179,16 +180,9 @@ QString TFCaseLoad::CaseloadSql(int MwId) {
         m.status = QStringLiteral("1");
         m.clientId = QStringLiteral("0");
         m.owner = QStringLiteral("zp");
-        m.herindicatie = m.indId = m.indClId = QStringLiteral("zp.Ident");
         m.afwInzet = QStringLiteral("zp.AfwInzet");
         m.afwInzetOpm = QStringLiteral("coalesce(zp.AfwInzetOpm, '')");
-        m.begin = QStringLiteral("zp.BeginDatum");
-        m.end = QStringLiteral("zp.EindDatum");
-        m.end2 = QStringLiteral("zp.BeginDatum");
         m.budget = QStringLiteral("zp.WeekBudget");
-        m.zinPgb = QStringLiteral("zp.UrenType");
-        m.prodCode = m.ondersteuning = QStringLiteral("zp.Naam");
-        m.twStatus = m.oIdent = QStringLiteral("0");
         m.from = QStringLiteral("ppt zp");
         m.where = QStringLiteral("zp.BeginDatum<=curdate() and curdate()<=zp.EindDatum");
         members << MemberSql(m, MwId);
