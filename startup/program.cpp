@@ -141,6 +141,8 @@
 #include "startup/groep.h"
 #include "startup/invoicing_hooks.h"
 #include "startup/dashboard_hooks.h"
+#include "startup/report_launcher_hooks.h"
+#include "reports/launcher/overzichten.h"
 #include "reports/clients/client_layout.h"
 #include "reports/clients/dashboard.h"
 #include "startup/main_window.h"
@@ -484,6 +486,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditWMO", 49, &Make<TFEditWMO, FEditWMO>, &Free<TFEditWMO, FEditWMO>, Deferred},
         {"TFEditDeclReg", 49, &Make<TFEditDeclReg, FEditDeclReg>, &Free<TFEditDeclReg, FEditDeclReg>, Deferred},
         {"TFDashboard", 49, &Make<TFDashboard, FDashboard>, &Free<TFDashboard, FDashboard>, Deferred},
+        {"TFOverzichten", 49, &Make<TFOverzichten, FOverzichten>, &Free<TFOverzichten, FOverzichten>, Deferred},
     };
     return list;
 }
@@ -610,6 +613,8 @@ void ConnectHooks() {
     ConnectInvoicingHooks();
     // The management dashboard in the management menu.
     ConnectDashboardHooks();
+    // The report launcher behind "Overzichten".
+    ConnectReportLauncher();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {
         if (!FEditIncident) FEditIncident = new TFEditIncident;
         FEditIncident->DelAllMIM(MedwId);

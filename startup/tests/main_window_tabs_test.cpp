@@ -9,6 +9,9 @@
 #include "startup/prikbord.h"
 #include "startup/prikbord_def.h"
 #include "startup/rechten.h"
+#include "startup/report_launcher_hooks.h"
+#include "reports/launcher/launcher_nodes.h"
+#include "reports/launcher/overzichten.h"
 #include "startup/splash.h"
 
 #include "platform/sys/online.h"
@@ -26,6 +29,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +479,44 @@ TEST_F(MainTabsTest, AMenuItemRunsItsActionAndAButtonPopsItsMenu) {
     FMain->SettingMenu->hide();
     FMain->BOverzichten->click();
     EXPECT_EQ(journal, (QStringList{"Rechteninstellingen1", "BOverzichten"}));
+}
+
+// The program block's wiring of "Overzichten": the button shows once a report registered a node,
+// and opens the launcher beside the main window, which stays usable.
+TEST_F(MainTabsTest, OverzichtenShowsWithARegisteredReportAndOpensTheLauncher) {
+    launcher::ClearNodes();
+    ConnectReportLauncher();
+    MakeMain();
+    ShowMain();
+    EXPECT_TRUE(FMain->BOverzichten->isHidden());
+
+    launcher::Node node;
+    node.Group = 0;
+    node.Tag = 0;
+    int runs = 0;
+    node.Run = [&runs](TFOverzichten&) { ++runs; };
+    launcher::RegisterNode(node);
+    ConnectReportLauncher();
+    FMain->SetRights();
+    ASSERT_FALSE(FMain->BOverzichten->isHidden());
+    FMain->BOverzichten->click();
+    ASSERT_NE(FOverzichten, nullptr);
+    EXPECT_TRUE(FOverzichten->isVisible());
+    EXPECT_FALSE(FOverzichten->isModal());
+    EXPECT_TRUE(FMain->isEnabled());
+    ASSERT_EQ(FOverzichten->AdvTreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* caseload = FOverzichten->AdvTreeView1->topLevelItem(0)->child(0);
+    emit FOverzichten->AdvTreeView1->itemClicked(caseload, 0);
+    FOverzichten->BPrint->click();
+    EXPECT_EQ(runs, 1);
+    FOverzichten->BNOK->click();
+    EXPECT_FALSE(FOverzichten->isVisible());
+    // Opened again: the same window with the same choice.
+    FMain->BOverzichten->click();
+    EXPECT_TRUE(FOverzichten->isVisible());
+    EXPECT_EQ(FOverzichten->Child, 0);
+    delete FOverzichten;
+    launcher::ClearNodes();
 }
 
 // --- frames: creation, start and stop ---------------------------------------------------------

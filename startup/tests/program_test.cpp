@@ -87,7 +87,7 @@ const QStringList kDeferred = {
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
     "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg",
-    "TFDashboard"};
+    "TFDashboard", "TFOverzichten"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
