@@ -27,14 +27,15 @@ INSERT IGNORE INTO vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, Akk
   (2, 3, CURDATE() + INTERVAL 30 DAY, CURDATE() + INTERVAL 44 DAY, 0, 0);
 
 -- The leave categories whose numbers the leave card, the registration editor and the leave
--- reports rely on.
+-- reports rely on. The card's balance counts those it names under it: leave, above-statutory
+-- leave, leave carried over and overtime.
 INSERT IGNORE INTO enum_verlof (Ident, Cat, Nr, Vrijgeven, NoBudget, ExtraBudget, Optellen, VerlofType) VALUES
   (1, 'Verlof', 1, 0, 0, 0, 1, 0),
   (2, 'Bovenwettelijk verlof', 2, 0, 0, 0, 1, 0),
   (3, 'Vitaliteitsuren', 3, 1, 0, 0, 0, 0),
   (4, 'Verlof vorig jaar', 4, 0, 0, 0, 1, 0),
   (5, 'Ziekte', 5, 0, 1, 0, 0, 0),
-  (6, 'Overwerk', 6, 0, 0, 1, 0, 2),
+  (6, 'Overwerk', 6, 0, 0, 1, 1, 2),
   (9, 'Vitaliteitsuren vorig jaar', 9, 1, 0, 0, 0, 0);
 
 -- The stored signature of the demo login, printed under the support plans it signs for the organisation.
@@ -97,6 +98,11 @@ INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, U
   (911, 1, 1, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-12'), '09:00', 7.333333, 'Vrije dag'),
   (912, 2, 2, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-19'), '09:00', 3.666667, 'Halve dag'),
   (913, 1, 1, CURDATE() + INTERVAL 1 DAY, '09:00', 7.333333, 'Gepland');
+-- Overtime of the demo login: worked (positive) and taken off (negative), on its leave card.
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (914, 1, 6, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 20 DAY, '17:00', 2.25, 'Cliëntoverleg na werktijd'),
+  (915, 1, 6, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 48 DAY, '18:30', 1.333333, 'Avondbijeenkomst ouders'),
+  (916, 1, 6, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 90 DAY, '13:00', -1, 'Overuren opgenomen');
 -- The working weeks of a year that the weekly shares of internal work divide by.
 UPDATE syspar SET WerkWekenPerJaar = 42 WHERE Ident = 1 AND WerkWekenPerJaar IS NULL;
 

@@ -70,6 +70,14 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
                        "where not (Jaar <=> yearweek(Datum, 3) div 100 and Week <=> yearweek(Datum, 3) mod 100)"),
               "");
 
+    // The leave card counts the categories its text names (leave, above-statutory, carried-over
+    // leave and overtime), and the demo login has overtime worked and taken off to count.
+    EXPECT_EQ(Text(*c, "select group_concat(Ident order by Ident) from enum_verlof where Optellen <> 0 and Deleted = 0"),
+              "1,2,4,6");
+    EXPECT_EQ(Text(*c, "select concat_ws('|', sum(Uren > 0) > 0, sum(Uren < 0) > 0) from verlof_logboek where VerlofCat_Id = 6 "
+                       "and year(Datum) = year(curdate()) and Medew_Id = (select Ident from medewerkers where Gebruiker = 'demo')"),
+              "1|1");
+
     // The demo login: a role with every right, an access group that reaches every region, a team
     // in a region, and a password date that forces no change at the first login.
     EXPECT_EQ(Number(*c, "select count(*) from rechten r left join rol_rechten rr on rr.Rechten_Id = r.Ident "
