@@ -22,6 +22,9 @@ QString Hm(int minutes) { return TFCvsComProc::HrsToStr(minutes / 60.0); }
 QString BudgetText(double hours) { return hours == 0 ? QStringLiteral("---") : TFCvsComProc::HrsToStr(hours); }
 QString Dec(int minutes) { return ui::FormatFloat(QStringLiteral("#,##0.00"), minutes / 60.0); }
 
+// 1 January 2000 stands for a missing date: printed empty, never red.
+QDate RealDate(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1) ? d : QDate(); }
+
 const QColor kRed(Qt::red);
 const QColor kGreen(0, 128, 0);
 
@@ -82,8 +85,8 @@ void TFMedwCaseloadRep::BuildBands() {
         const Line* line = row.Row() >= 0 && size_t(row.Row()) < Lines.size() ? &Lines[size_t(row.Row())] : nullptr;
         print = line && line->counts;
         if (!print) return;
-        const QDate begin = row.Value(QStringLiteral("BeginDate")).toDate();
-        const QDate end = row.Value(QStringLiteral("EndDate")).toDate();
+        const QDate begin = RealDate(row.Value(QStringLiteral("BeginDate")).toDate());
+        const QDate end = RealDate(row.Value(QStringLiteral("EndDate")).toDate());
         Fill(band, lineCols,
              {row.AsString(QStringLiteral("clName")), Dmy(begin), Dmy(end), line->traject, BudgetText(line->res.BudgetUren),
               BudgetText(line->res.AfwBudget), Hm(line->minutes)});

@@ -177,6 +177,45 @@ TEST_F(MedwCaseloadRepTest, NoCountedRowNoRowsAndAnotherRegion) {
     EXPECT_EQ(messages->Pending(), 0);
 }
 
+// The service text of each kind of row: a request, a change request with its subjects, a raise by
+// re-indication, a row without indication (never a request), UWV and UWV job coaching with their
+// trajectory kinds, and a general trajectory with its kind.
+TEST_F(MedwCaseloadRepTest, TheServiceTextOfEachKindOfRow) {
+    CustomerExec(
+        "insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, pZin, pOMD, pUWV, pUWVJob, pAlg) values"
+        " (21, 'Verzoek', 'Vic', 1, 1, 0, 0, 0, 0), (22, 'Wijzig', 'Wil', 1, 0, 1, 0, 0, 0), (23, 'Hoger', 'Hans', 1, 0, 1, 0, 0, 0),"
+        " (24, 'Zonder', 'Zoë', 1, 1, 0, 0, 0, 0), (25, 'Reïntegratie', 'Rik', 1, 0, 0, 1, 0, 0), (26, 'Coaching', 'Cas', 1, 0, 0, 0, 1, 0),"
+        " (27, 'Algemeen', 'Aart', 1, 0, 0, 0, 0, 1);"
+        "insert into zin (Client_Id, Status, Verantw1_Id, Load1) values (21, 3, 13, 100), (24, 0, 13, 100);"
+        "insert into omd (Client_Id, Status, Verantw1_Id, Load1, Herindicatie) values (22, 3, 13, 100, 2), (23, 3, 13, 100, 2);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren, twStatus, ProdCode) values"
+        " (21, 21, 0, '2026-01-01', '2026-12-31', 2, 1, '45A01'), (22, 22, 6, '2026-01-01', '2026-12-31', 2, 5, '45A02'),"
+        " (23, 23, 6, '2026-01-01', '2026-12-31', 2, 4, '45A03');"
+        "insert into verzoek (Ident, Client_Id, Status, svHer, svUrenPlus) values (81, 22, 3, 1, 1), (82, 23, 3, 0, 1);"
+        "insert into verzoektw (vz_Id, Ind_Id) values (81, 22), (82, 23);"
+        "insert into uwv (Client_Id, Status, Verantw1_Id, Load1) values (25, 3, 13, 100);"
+        "insert into uwvtraject (Ident, Client_Id, Status, Traject, Beschikking, BeschikkingStart, BeschikkingEind, BegeleidingsUren)"
+        " values (25, 25, 3, 6, 1, '2026-01-01', '2026-12-31', 26);"
+        "insert into uwvjob (Client_Id, Status, Verantw1_Id, Load1) values (26, 1, 13, 100);"
+        "insert into uwvjobtraject (Ident, Client_Id, Status, Traject, Beschikking) values (26, 26, 1, 1, 0);"
+        "insert into alg (Client_Id, Status, Verantw1_Id, Load1) values (27, 3, 13, 100);"
+        "insert into algtraject (Ident, Client_Id, Soort_Id, Status, BeginDate, EndDate, WeekBudget) values"
+        " (27, 27, 1, 3, '2026-01-01', '2026-12-31', 1.5);"
+        "delete from alg_soort; insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Dagbesteding');");
+    TFMedwCaseloadRep rep;
+    rep.Today = kRepDay;
+    ASSERT_EQ(rep.Prepare(13), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    const QStringList texts[] = {{"Verzoek, Vic", "| OZL Verzoek  (45A01) |"},
+                                 {"Wijzig, Wil", "| OMD Wijzig: Her, Uren+,  (45A02) |"},
+                                 {"Hoger, Hans", "| OMD Verhoging (45A03) |"},
+                                 {"Zonder, Zoë", "| OZL Intake () |"},
+                                 {"Reïntegratie, Rik", "| UWV Actief / Werkbehoud |"},
+                                 {"Coaching, Cas | UWV-Job Aanvraag / Contract | --- | 00:45"},
+                                 {"Algemeen, Aart", "| Traject Dagbesteding(Actief) |"}};
+    for (const QStringList& t : texts) EXPECT_EQ(With(dump, t).size(), 1) << t.join(' ').toStdString() << "\n" << dump.toStdString();
+}
+
 // A statement refused on the way (the row set, the change requests, the internal work) is logged
 // with the form's name at level 1 and told; no preview.
 TEST_F(MedwCaseloadRepTest, ARefusedStatementIsLoggedAndTold) {
