@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -38,6 +39,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,39 @@ TEST_F(MedwLifecycleTest, TheRegionRuleAllRegionsOneRegionAndNoTeam) {
     EXPECT_EQ(frame->SortMenus.first()->title(), "Sorteren/zoeken (voornaam)");
     frame->RegioChosen(RegioIndex(0));
     EXPECT_EQ(Listed().size(), 5);
+}
+
+// The region boxes of the list and the archive show every entry whole: they are filled once the
+// tab shows, and again after a choice, and follow their longest entry.
+TEST_F(MedwLifecycleTest, TheRegionBoxesShowTheirEntriesWhole) {
+    CustomerExec("update regios set Regio = 'Zuidoost-Brabant en de Kempen' where Ident = 2");
+    As(Eva, "8");
+    FObj_Regio->SetIndex(RegioIndex(0));
+    frame = std::make_unique<TFrMedewerkers>();
+    frame->resize(1024, 600);
+    frame->Init();
+    frame->show();
+    frame->Activate(true);
+    auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        for (QComboBox* box : {frame->cbRegios, frame->cbRegios2}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_GT(box->count(), 2);
+            // What the style adds around an entry's text: the frame and the arrow.
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const int frameAndArrow =
+                box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), box).width();
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_GE(box->sizeHint().width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + frameAndArrow)
+                    << box->itemText(i).toStdString();
+            if (box->isVisible()) EXPECT_GE(box->width(), box->sizeHint().width());
+        }
+    };
+    check("first shown");
+    frame->RegioChosen(RegioIndex(Zuid));
+    check("a region chosen");
 }
 
 TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefused) {

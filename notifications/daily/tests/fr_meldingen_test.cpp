@@ -16,6 +16,7 @@
 #include "platform/ui/tab_pager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QTabBar>
@@ -121,6 +122,35 @@ TEST_F(MeldingenTest, TheOwnNotesComeInGroupOrderThenStateThenNewestFirst) {
     EXPECT_EQ(f.NotesGrid->CellText(f.QOwnNotes->RecNo() - 1, 1), "26-10-2025");
     EXPECT_EQ(f.NewNotes(Anna), 4);
     EXPECT_EQ(f.NewNotes(Fien), 2);
+}
+
+// A long note shows over the grid's free width, in a narrow and a wide window and again after a
+// filter has read the rows anew (the columns are fitted to their values at every reset).
+TEST_F(MeldingenTest, TheTextColumnTakesTheFreeWidth) {
+    const QString longText = "Indicatie van de cliënt loopt over drie weken af; herindicatie aanvragen bij de gemeente "
+                             "en het plan bijwerken";
+    CustomerExec("update notes set Beschrijving = '" + longText + "' where Ident = 1");
+    TFrMeldingen& f = Open(Anna);
+    ui::DBGrid& g = *f.NotesGrid;
+    const int text = g.ColumnOfField("Beschrijving");
+    ASSERT_EQ(text, g.ColumnCount() - 1);
+    for (int width : {1024, 1370}) {
+        SCOPED_TRACE(width);
+        f.resize(width, 700);
+        for (bool filtered : {false, true}) {
+            SCOPED_TRACE(filtered);
+            if (filtered) {
+                Box(3)->setChecked(false);
+                Box(3)->setChecked(true);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(g.columnViewportPosition(text) + g.columnWidth(text), g.viewport()->width());
+            EXPECT_GE(g.columnWidth(text), 500) << "never narrower than it was set";
+            ASSERT_TRUE(f.QOwnNotes->Locate("Ident", 1));
+            const int advance = g.fontMetrics().horizontalAdvance(g.CellText(f.QOwnNotes->RecNo() - 1, text));
+            if (width == 1370) EXPECT_GE(g.columnWidth(text), advance) << "the whole note";
+        }
+    }
 }
 
 TEST_F(MeldingenTest, TheGroupBoxesFilterTheListAndNoneTickedShowsNothing) {
