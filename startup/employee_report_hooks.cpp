@@ -4,6 +4,7 @@
 
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/medw_contract.h"
+#include "reports/employees/employee_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
 
@@ -18,4 +19,5 @@ void RegisterEmployeeReportHooks() {
         TFMedwCaseloadRep rep;
         rep.Print(MwId);
     };
+    RegisterEmployeeReportNodes();
 }

@@ -5,14 +5,19 @@
 
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
+#include "platform/db/dataset.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/ui/db_grid.h"
+#include "reports/launcher/overzichten.h"
+#include "startup/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -20,7 +25,34 @@ using namespace wholeprogram;
 
 TFrMedewerkers* CaseloadEmployeesTab() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
-TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
+void CaseloadPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts) {
+    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+    const QString dump = preview ? preview->Model().TextDump() : QString();
+    for (const QString& s : texts)
+        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+    ProgramDriver::Click(w, "BClose");
+}
+
+// Clicks the launcher's node of that caption and "Weergeven".
+void CaseloadRunNode(ProgramDriver& d, const QString& group, const QString& caption) {
+    QTreeWidget* tree = FOverzichten->AdvTreeView1;
+    QTreeWidgetItem* node = nullptr;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+        if (tree->topLevelItem(g)->text(0) == group)
+            for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
+                if (tree->topLevelItem(g)->child(i)->text(0) == caption) node = tree->topLevelItem(g)->child(i);
+    if (!node) {
+        d.Fail("the launcher has no node \"" + caption + "\"");
+        return;
+    }
+    tree->setCurrentItem(node);
+    emit tree->itemClicked(node, 0);
+    FOverzichten->BPrint->click();
+}
+
+// The user (Jan Vries, 5) and Piet Bakker (6) in a team of region 1; Jan has 36:45 a week by
+// contract and a contract client of 7:20 a week, Piet half of it besides.
+void CaseloadFixture() {
     // What other tests left with the user as a responsible employee does not count here.
     QString clear;
     for (const char* table : {"zin", "omd", "pgb", "job", "alg", "uwv", "uwvjob", "traject_deeln", "ppt"})
@@ -38,9 +70,13 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
         "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 48);"
         "insert into clienten (Ident, Regio_Id, Active, pPGB, AchterNaam, Roepnaam, Woonplaats) values"
         " (9941, 1, 1, 1, 'Caseloadklant', 'Carla', 'Hoogeveen');"
-        "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (9941, 3, 5, 100);"
+        "insert into pgb (Client_Id, Status, Verantw1_Id, Load1, Verantw2_Id, Load2) values (9941, 3, 5, 100, 6, 50);"
         "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values"
         " (9941, 9941, 1, curdate() - interval 30 day, curdate() + interval 60 day, 7.333333);");
+}
+
+TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
+    CaseloadFixture();
     ProgramDriver d;
     FirstStart(d);
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
@@ -64,11 +100,35 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
     d.OnWindow("FPreview", [&d](QWidget& w) {
         auto* preview = dynamic_cast<report::PreviewForm*>(&w);
         const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const QString& s : {QString("Caseload: "), QString("Caseloadklant, Carla"), QString("Contract Actief | 07:20 | --- | 07:20"),
-                                 QString("Client uren: | 07:20"), QString("36:45 | 00:00 | 36:45 | 07:20 | 29:25 | 20,0%")})
-            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
+        CaseloadPreviewHolds(d, w, {"Caseload: Jan Vries", "Caseloadklant, Carla", "Contract Actief | 07:20 | --- | 07:20",
+                                    "Inzet verantwoordelijke 2: | Piet Bakker | 03:40", "Client uren: | 07:20",
+                                    "36:45 | 00:00 | 36:45 | 07:20 | 29:25 | 20,0%"});
     });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+TEST_F(WholeProgramTest, TheLauncherPrintsTheUsersAndAPickedEmployeesCaseload) {
+    CaseloadFixture();
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); },
+           [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
+           [&d] { CaseloadRunNode(d, "Persoonlijke overzichten", "Caseload"); });
+    d.OnWindow("FPreview", [&d](QWidget& w) { CaseloadPreviewHolds(d, w, {"Caseload: Jan Vries", "Contract Actief | 07:20 | --- | 07:20"}); });
+    d.Step("the employee group's caseload", [] { return !QApplication::activeModalWidget(); },
+           [&d] { CaseloadRunNode(d, "Medewerkers", "Caseload geselecteerde medewerker"); });
+    d.OnWindow("TFSelectMedw", [&d](QWidget& w) {
+        auto* q = w.findChild<db::Dataset*>("Q");
+        if (!q || !q->Locate("Ident", 6)) d.Fail("the picker does not list Piet Bakker");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        CaseloadPreviewHolds(d, w, {"Caseload: Piet Bakker", "Contract Actief | 07:20 | --- | 03:40", "Inzet verantwoordelijke 1: | Jan Vries | 07:20",
+                                    "Client uren: | 03:40"});
+    });
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
