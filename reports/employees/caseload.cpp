@@ -95,7 +95,7 @@ Member IndicationMember(const QString& sort, int product, const QString& table, 
     return m;
 }
 
-QString EltOf(EnumTable table) { return TFEnum().GetEltStr(table); }
+QString CaseloadElt(EnumTable table) { return TFEnum().GetEltStr(table); }
 
 // The columns a project gives to its participants' rows and to its own management row.
 void ProjectColumns(Member& m, const QString& p) {
@@ -151,7 +151,7 @@ QString TFCaseLoad::CaseloadSql(int MwId) {
         m.budget = job ? QStringLiteral("tr.BudgetUren") : QStringLiteral("tr.BegeleidingsUren");
         m.zinPgb = QStringLiteral("tr.Traject");
         m.prodCode = QStringLiteral("tr.UWVProdCode");
-        m.ondersteuning = QStringLiteral("elt(tr.Traject+1, %1)").arg(job ? EltOf(EnumTable(LstUWVJobTraject)) : EltOf(EnumTable(LstUWVTraject)));
+        m.ondersteuning = QStringLiteral("elt(tr.Traject+1, %1)").arg(job ? CaseloadElt(EnumTable(LstUWVJobTraject)) : CaseloadElt(EnumTable(LstUWVTraject)));
         m.twStatus = job ? QStringLiteral("0") : QStringLiteral("tr.EindRapportGereed");
         m.oIdent = QStringLiteral("0");
         m.from += job ? QStringLiteral(" left join uwvjobtraject tr on tr.Client_Id=zp.Client_Id")

@@ -20,13 +20,13 @@ namespace {
 QString Hm(int minutes) { return TFCvsComProc::HrsToStr(minutes / 60.0); }
 // A budget: "---" when there is none; a tiny budget prints as 00:00.
 QString BudgetText(double hours) { return hours == 0 ? QStringLiteral("---") : TFCvsComProc::HrsToStr(hours); }
-QString Dec(int minutes) { return ui::FormatFloat(QStringLiteral("#,##0.00"), minutes / 60.0); }
+QString CaseloadDec(int minutes) { return ui::FormatFloat(QStringLiteral("#,##0.00"), minutes / 60.0); }
 
 // 1 January 2000 stands for a missing date: printed empty, never red.
 QDate RealDate(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1) ? d : QDate(); }
 
 const QColor kRed(Qt::red);
-const QColor kGreen(0, 128, 0);
+const QColor kCaseloadGreen(0, 128, 0);
 
 // Opens a look-up on the main connection; throws when the database refused it (logged there).
 void CaseloadLookup(db::Query& q, const QString& sql, const db::Params& params = {}) {
@@ -168,9 +168,9 @@ void TFMedwCaseloadRep::BuildBands() {
         for (int i = 0; i < 5; ++i) {
             band.ItemAs<report::Label>(QStringLiteral("LCapHm%1").arg(i)).SetCaption(Hm(values[i]));
             band.ItemAs<report::Label>(QStringLiteral("LCapDec%1").arg(i))
-                .SetCaption(i == 0 ? Dec(values[i]) : Dec(values[i]) + QStringLiteral(" (") + Percent(values[i], H) + QStringLiteral("%)"));
+                .SetCaption(i == 0 ? CaseloadDec(values[i]) : CaseloadDec(values[i]) + QStringLiteral(" (") + Percent(values[i], H) + QStringLiteral("%)"));
         }
-        band.ItemAs<report::Label>(QStringLiteral("LCapHm4")).SetFontColor(TotUren < H - IntUren ? kGreen : QColor(Qt::black));
+        band.ItemAs<report::Label>(QStringLiteral("LCapHm4")).SetFontColor(TotUren < H - IntUren ? kCaseloadGreen : QColor(Qt::black));
         const double productivity = H == 0 ? 0.0 : double(TotUren) / double(H) * 100.0;
         band.ItemAs<report::Label>(QStringLiteral("LCapHm5")).SetCaption(ui::FormatFloat(QStringLiteral("#,##0.0"), productivity) + QLatin1Char('%'));
     };
