@@ -14,6 +14,9 @@
 #include "platform/report/page_model.h"
 #include "platform/ui/modal_driver.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,16 @@ TEST_F(MedwCaseloadRepTest, TheCountedRowsTheOthersSharesAndTheCapacity) {
     EXPECT_EQ(ColorOf(rep, "26-10-2026"), QColor(Qt::red));
     EXPECT_EQ(ColorOf(rep, "29-03-2026"), QColor(Qt::black));
     EXPECT_EQ(ColorOf(rep, "28:19"), QColor(0, 128, 0));
+    // Generated again (a print, an export), the figures stay the same; the CSV export carries them.
+    EXPECT_EQ(Dump(rep), dump);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    rep.QuickRep1().Export(report::ExportFormat::Csv, dir.filePath("caseload.csv"));
+    QFile csv(dir.filePath("caseload.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    EXPECT_EQ(text.count("Client naam"), 1);
+    EXPECT_TRUE(text.contains("Jansen, Anna") && text.contains("04:24") && text.contains("06:29")) << text.toStdString();
 }
 
 // Nothing available this week and no working weeks per year: every share is 0, no figure
