@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -317,6 +318,11 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     });
     connect(RegGrid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { RegWijzigen(); });
     connect(&DSFact, &db::DataSource::rowChanged, this, [this](int) { ShowHead(); });
+    // The lines follow the list only after it told of its new row: the amounts are those of the
+    // lines once they are the current invoice's.
+    connect(&DSReg, &db::DataSource::layoutReset, this, [this] {
+        if (!RefreshingAmounts) RefreshAmounts();
+    });
     // Print, mail and export items.
     AddFactDocItems(*this);
 }
@@ -513,6 +519,8 @@ void TFrFacturen::ShowHead() {
 }
 
 void TFrFacturen::RefreshAmounts() {
+    // Adding up the lines resets them once more.
+    const QScopedValueRollback<bool> busy(RefreshingAmounts, true);
     const db::Currency ex = TFEditFactuur::BedragEx(*QReg);
     const db::Currency in = TFEditFactuur::FactBedragIn(*QFact, *QReg);
     LBedragEx->setText(ex.FormatDutch(2));

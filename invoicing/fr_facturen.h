@@ -186,6 +186,7 @@ private:
     void FitList();
     QSplitter* Split = nullptr;
     bool SplitMoved = false;
+    bool RefreshingAmounts = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -141,8 +141,9 @@ TEST_F(FrFacturenTest, OpenInvoicesShowTheirReminderLevel) {
 }
 
 // The list's amount is the printed total, for lines that do not divide evenly (33,33 x 3, 0:47
-// at 61,37), thousands and a credit; the lines show quantity, price and amount as the print
-// does. A line another workstation adds shows in the amount once the list is read again.
+// at 61,37), thousands and a credit; the head's amounts are the current invoice's, also right
+// after a move; the lines show quantity, price and amount as the print does. A line another
+// workstation adds shows in the amount once the list is read again.
 TEST_F(FrFacturenTest, TheListsAmountIsThePrintedTotal) {
     CustomerExec("insert into factuur (Ident, Regio_Id, FactNum, FactDate, Naam, Product, `BTW%`, Betaald, Debit_Id) values"
                  " (530, 1, 'B-1', '" + Ago(3) + "', 'Gemeente Aa', 99, 21, 0, 0),"
@@ -175,6 +176,8 @@ TEST_F(FrFacturenTest, TheListsAmountIsThePrintedTotal) {
         SCOPED_TRACE(c.ident);
         ASSERT_TRUE(l.QFact->Locate("Ident", c.ident));
         EXPECT_EQ(l.FactGrid->CellText(l.QFact->RecNo() - 1, amount), QString::fromLatin1(c.amount));
+        EXPECT_EQ(l.LFactNum->text() + " " + l.LBedragIncl->text(), l.QFact->FieldByName("FactNum").AsString() + " " + c.amount)
+            << "the head's amount is the current invoice's";
         TFFactRep rep;
         rep.Prepare(*l.QFact, *l.QReg, false);
         rep.QuickRep1().Generate();
@@ -188,6 +191,14 @@ TEST_F(FrFacturenTest, TheListsAmountIsThePrintedTotal) {
         }
         EXPECT_EQ(lines, c.lines);
     }
+    // Moved to by the user in the list.
+    ASSERT_TRUE(l.QFact->Locate("Ident", 531));
+    const int row531 = l.QFact->RecNo() - 1;
+    ASSERT_TRUE(l.QFact->Locate("Ident", 510));
+    l.FactGrid->setCurrentIndex(l.FactGrid->model()->index(row531, 1));
+    EXPECT_EQ(l.QFact->FieldByName("Ident").AsInteger(), 531);
+    EXPECT_EQ(l.LBedragIncl->text(), "2.002,02");
+    EXPECT_EQ(l.LBedragEx->text(), "1.654,56");
     CustomerExec("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (530, 3, 1, 0.01, 'Porto')");
     l.Reload();
     ASSERT_TRUE(l.QFact->Locate("Ident", 530));
@@ -197,7 +208,9 @@ TEST_F(FrFacturenTest, TheListsAmountIsThePrintedTotal) {
 // At the program's smallest window the list shows number, date, debtor and amount whole without
 // scrolling sideways; a wide one shows every column.
 TEST_F(FrFacturenTest, NumberDebtorAndAmountShowWholeInANarrowWindow) {
-    CustomerExec("update factuur set Naam = 'Gemeente Oosterhout-Noord' where Ident = 501");
+    CustomerExec("update factuur set Naam = 'Gemeente Oosterhout-Noord' where Ident = 501;"
+                 "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (501, 1, 3, 33.33, 'Begeleiding'),"
+                 " (501, 2, 0.783333, 61.37, 'Uren 0:47'), (502, 1, 1, 1234.56, 'Materiaal')");
     for (int width : {1024, 1600}) {
         SCOPED_TRACE(width);
         // The page as the main window holds it: its own margins and the tab row's frame.
