@@ -242,11 +242,17 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
         RunGuarded(QStringLiteral("AdvTreeView1NodeClick"), [&] { AdvTreeView1NodeClick(item); });
     });
 
-    ScrollBox1 = new QScrollArea(this);
+    // The right half keeps its room while the parameter area is hidden, so the tree stays left.
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("PRight"));
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(right, 1);
+    ScrollBox1 = new QScrollArea(right);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body->addWidget(ScrollBox1, 1);
+    rightLayout->addWidget(ScrollBox1);
     PSettings = new QWidget;
     PSettings->setObjectName(QStringLiteral("PSettings"));
     auto* flow = new QVBoxLayout(PSettings);
@@ -298,11 +304,10 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
         PCPeriodes->setObjectName(QStringLiteral("PCPeriodes"));
         col->addWidget(PCPeriodes);
         TSWeek = named(new QWidget, "TSWeek");
-        auto* w = rowOf(TSWeek);
-        w->addWidget(new QLabel(QStringLiteral("Week:"), TSWeek));
         PerWeek = new TFrSelWeek(TSWeek);
         PerWeek->setObjectName(QStringLiteral("PerWeek"));
-        w->addWidget(PerWeek, 1);
+        PerWeek->SetCaption(QStringLiteral("Week:"));
+        rowOf(TSWeek)->addWidget(PerWeek, 1);
         TSMaand = named(new QWidget, "TSMaand");
         PerMaand = new TFrSelMonth(TSMaand);
         PerMaand->setObjectName(QStringLiteral("PerMaand"));
@@ -319,18 +324,14 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
         col->addWidget(PCPeriodes2);
         TSWeek2 = named(new QWidget, "TSWeek2");
         auto* wc = columnOf(TSWeek2);
-        auto* r1 = new QHBoxLayout;
-        r1->addWidget(new QLabel(QStringLiteral("Van week:"), TSWeek2));
         FrSelWeek1 = new TFrSelWeek(TSWeek2);
         FrSelWeek1->setObjectName(QStringLiteral("FrSelWeek1"));
-        r1->addWidget(FrSelWeek1, 1);
-        wc->addLayout(r1);
-        auto* r2 = new QHBoxLayout;
-        r2->addWidget(new QLabel(QStringLiteral("t/m week:"), TSWeek2));
+        FrSelWeek1->SetCaption(QStringLiteral("Van week:"));
+        wc->addWidget(FrSelWeek1);
         FrSelWeek2 = new TFrSelWeek(TSWeek2);
         FrSelWeek2->setObjectName(QStringLiteral("FrSelWeek2"));
-        r2->addWidget(FrSelWeek2, 1);
-        wc->addLayout(r2);
+        FrSelWeek2->SetCaption(QStringLiteral("t/m week:"));
+        wc->addWidget(FrSelWeek2);
         rgCum = static_cast<QGroupBox*>(named(new QGroupBox(TSWeek2), "rgCum"));
         new QHBoxLayout(rgCum);
         auto* g = new QButtonGroup(rgCum);
@@ -386,18 +387,14 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
     pMaanden = static_cast<QGroupBox*>(named(Box(QStringLiteral("Maand(en)"), PSettings), "pMaanden"));
     {
         auto* col = columnOf(pMaanden);
-        auto* r1 = new QHBoxLayout;
-        r1->addWidget(new QLabel(QStringLiteral("Van:"), pMaanden));
         FrSelMonthVan = new TFrSelMonth(pMaanden);
         FrSelMonthVan->setObjectName(QStringLiteral("FrSelMonthVan"));
-        r1->addWidget(FrSelMonthVan, 1);
-        col->addLayout(r1);
-        auto* r2 = new QHBoxLayout;
-        r2->addWidget(new QLabel(QStringLiteral("Tot en met:"), pMaanden));
+        FrSelMonthVan->GBox->setTitle(QStringLiteral("Van:"));
+        col->addWidget(FrSelMonthVan);
         FrSelMonthTot = new TFrSelMonth(pMaanden);
         FrSelMonthTot->setObjectName(QStringLiteral("FrSelMonthTot"));
-        r2->addWidget(FrSelMonthTot, 1);
-        col->addLayout(r2);
+        FrSelMonthTot->GBox->setTitle(QStringLiteral("Tot en met:"));
+        col->addWidget(FrSelMonthTot);
     }
 
     pMaand = named(new QWidget(PSettings), "pMaand");
@@ -407,11 +404,10 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
 
     pWeek = static_cast<QGroupBox*>(named(Box(QStringLiteral("Week"), PSettings), "pWeek"));
     {
-        auto* row = rowOf(pWeek);
-        row->addWidget(new QLabel(QStringLiteral("Van week:"), pWeek));
         FrSelVanWeek = new TFrSelWeek(pWeek);
         FrSelVanWeek->setObjectName(QStringLiteral("FrSelVanWeek"));
-        row->addWidget(FrSelVanWeek, 1);
+        FrSelVanWeek->SetCaption(QStringLiteral("Van week:"));
+        rowOf(pWeek)->addWidget(FrSelVanWeek, 1);
     }
 
     auto comboBox = [&](const QString& title, const char* name, const char* comboName, int maxVisible) {
@@ -608,12 +604,14 @@ void TFOverzichten::NumberNodes() {
         auto* group = new QTreeWidgetItem(AdvTreeView1, {GroupCaption(g)});
         group->setData(0, kTagRole, g);
         group->setData(0, kGroupRole, true);
+        group->setToolTip(0, GroupCaption(g));
         QFont f = group->font(0);
         f.setBold(true);
         group->setFont(0, f);
         for (int n = 0; n < NodeCount(g); ++n) {
             auto* node = new QTreeWidgetItem(group, {NodeCaption(g, n)});
             node->setData(0, kTagRole, n);
+            node->setToolTip(0, NodeCaption(g, n));
         }
     }
 }

@@ -11,6 +11,11 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/tab_pager.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
+#include "platform/ui/modal_driver.h"
+#include "reports/employees/employee_nodes.h"
+#include "reports/employees/medw_caseload_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 
@@ -230,6 +235,8 @@ TEST_F(OverzichtenTest, TheCaptionsAreTheUsersOwn) {
     EXPECT_EQ(w.AdvTreeView1->columnCount(), 1);
     EXPECT_EQ(w.AdvTreeView1->headerItem()->text(0), "Overzichten");
     EXPECT_EQ(w.AdvTreeView1->width(), 425);
+    // The tree keeps the left edge, also while no report is chosen.
+    EXPECT_LE(w.AdvTreeView1->x(), 12);
     EXPECT_EQ(w.size(), QSize(969, 514));
     EXPECT_TRUE(w.windowFlags() & Qt::Tool);
     EXPECT_TRUE(w.AdvTreeView1->styleSheet().contains(ui::WinColor(16576996).name()));
@@ -554,6 +561,49 @@ TEST_F(OverzichtenTest, AReportThatFailsIsLoggedAndToldAndTheWindowStaysUsable) 
     EXPECT_TRUE(w.isVisible());
     w.BPrint->click();
     EXPECT_EQ(runs, 2);
+}
+
+// --- the reports' own nodes ------------------------------------------------------------------------
+
+TEST_F(OverzichtenTest, CaseloadPreviewsTheLoggedInUsersOwnCaseload) {
+    CustomerExec(
+        "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from job; delete from alg;"
+        " delete from uwv; delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory;"
+        " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from medew_intwerk;"
+        "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord');"
+        "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
+        "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
+        "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values"
+        " (5, 'Vries', 'Jan', 'de', 7, 3), (11, 'Bakker', 'Piet', '', 7, 3);"
+        "insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, pPGB) values"
+        " (1, 'Jansen', 'Anna', 1, 1), (2, 'Pietersen', 'Bob', 1, 1);"
+        // Anna is the user's, Bob only Piet's.
+        "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (1, 3, 5, 100), (2, 3, 11, 100);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values"
+        " (21, 1, 1, curdate() - interval 30 day, curdate() + interval 60 day, 7.333333),"
+        " (22, 2, 1, curdate() - interval 30 day, curdate() + interval 60 day, 2.216667);");
+    ASSERT_NO_FATAL_FAILURE(Login({}, true));
+    TFMedwCaseloadRep::MedwBeschikbaar = [](int medw, const QDate&, const QDate&) { return medw == 5 ? 2205 : 0; };
+    RegisterEmployeeReportNodes();
+    TFOverzichten& w = Open();
+    ASSERT_NE(Node(0, 0), nullptr);
+    Click(0, 0);
+    EXPECT_EQ(ShownPanels(), (QStringList{"PTitle", "pPrint"}));
+    QString dump;
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<report::PreviewForm>([&](report::PreviewForm& f) {
+            dump = f.Model().TextDump();
+            f.close();
+        });
+        w.BPrint->click();
+    }
+    TFMedwCaseloadRep::MedwBeschikbaar = {};
+    EXPECT_TRUE(dump.contains("Caseload: Jan de Vries")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Jansen, Anna")) << dump.toStdString();
+    EXPECT_FALSE(dump.contains("Pietersen")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("07:20")) << dump.toStdString();
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
