@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace ui {
@@ -68,6 +69,41 @@ protected:
 
 private:
     QMessageBox* box_;
+};
+
+// Keeps a box from answering input that began before it opened. A key held down in the previous
+// window goes on repeating into the box, and the second click of a double-click whose first click
+// closed the previous window reaches the box as a double-click and its release: either would
+// press the default button the moment the box shows. Repeats are dropped, and a double-click or
+// release counts only after a press of that button inside the box.
+class InputGuard : public QObject {
+public:
+    explicit InputGuard(QWidget* box) : QObject(box), box_(box) { qApp->installEventFilter(this); }
+    ~InputGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != box_ && !box_->isAncestorOf(widget)) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        case QEvent::MouseButtonPress:
+            pressed_ |= static_cast<QMouseEvent*>(event)->button();
+            return false;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return !(pressed_ & static_cast<QMouseEvent*>(event)->button());
+        default: return false;
+        }
+    }
+
+private:
+    QWidget* box_;
+    Qt::MouseButtons pressed_;
 };
 
 QMessageBox::ButtonRole RoleOf(int button) {
@@ -136,6 +172,7 @@ int QtMessageBackend::Show(MessageKind kind, const QString& text, const QString&
             if (code == defaultButton) box.setDefaultButton(b);
         }
         auto* watcher = new CloseWatcher(&box);
+        new InputGuard(&box);
         box.exec();
         if (watcher->closedOtherwise) return 0;
         return codes.value(box.clickedButton(), 0);

@@ -48,7 +48,8 @@ inline int ShowMessage(MessageKind kind, const QString& text, const QString& cap
 
 // The program's backend: a modal QMessageBox with Dutch button texts ("OK", "Ja", "Nee",
 // "Annuleren"), over the active window. Closing the box without a button (close button, Escape)
-// gives 0, never the "Nee" answer. Never throws: a failure gives 0.
+// gives 0, never the "Nee" answer. Input begun before the box opened (a held key's repeats, the
+// rest of a double-click) is not taken as an answer. Never throws: a failure gives 0.
 class QtMessageBackend : public MessageBackend {
 public:
     QtMessageBackend();

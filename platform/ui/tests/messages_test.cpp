@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -151,6 +152,68 @@ TEST_F(QtBackendTest, ClosingWithoutAButtonGivesZeroNotNo) {
                          }),
               0);
     EXPECT_EQ(ShowAndAct({ui::mrOk}, ui::mrOk, [](QMessageBox* box) { box->close(); }), 0);
+}
+
+// A key held down in the window before, or the second click of a double-click whose first click
+// closed that window, reaches the box the moment it opens; it must not answer it. The user's own
+// Enter or click afterwards still does.
+TEST_F(QtBackendTest, InputBegunBeforeTheBoxOpenedDoesNotAnswerIt) {
+    const auto key = [](QMessageBox* box, Qt::Key k, bool press, bool repeat) {
+        QTest::simulateEvent(box->windowHandle(), press, k, Qt::NoModifier, QString(), repeat);
+    };
+    const auto defaultButton = [](QMessageBox* box) { return static_cast<QWidget*>(box->defaultButton()); };
+    const auto enter = [key](QMessageBox* box) {
+        key(box, Qt::Key_Return, true, false);
+        key(box, Qt::Key_Return, false, false);
+    };
+    const auto click = [defaultButton](QMessageBox* box) {
+        QTest::mouseClick(defaultButton(box), Qt::LeftButton);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox*)> leftover;
+        std::function<void(QMessageBox*)> answer;
+    };
+    const Case cases[] = {
+        {"held Enter",
+         [key](QMessageBox* box) {
+             for (int i = 0; i < 3; ++i) key(box, Qt::Key_Return, true, true);
+             key(box, Qt::Key_Return, false, false);
+         },
+         enter},
+        {"held Enter, answered with a click",
+         [key](QMessageBox* box) { for (int i = 0; i < 3; ++i) key(box, Qt::Key_Return, true, true); }, click},
+        {"held space",
+         [key](QMessageBox* box) {
+             for (int i = 0; i < 3; ++i) {
+                 key(box, Qt::Key_Space, true, true);
+                 key(box, Qt::Key_Space, false, true);
+             }
+             key(box, Qt::Key_Space, false, false);
+         },
+         enter},
+        {"held Escape", [key](QMessageBox* box) { for (int i = 0; i < 3; ++i) key(box, Qt::Key_Escape, true, true); },
+         enter},
+        {"release of a press elsewhere",
+         [defaultButton](QMessageBox* box) { QTest::mouseRelease(defaultButton(box), Qt::LeftButton); }, click},
+        {"second half of a double-click",
+         [defaultButton](QMessageBox* box) {
+             QTest::mouseDClick(defaultButton(box), Qt::LeftButton);
+             QTest::mouseRelease(defaultButton(box), Qt::LeftButton);
+         },
+         enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool openAfterLeftover = false;
+        const int answer = ShowAndAct({ui::mrYes, ui::mrNo}, ui::mrNo, [&](QMessageBox* box) {
+            c.leftover(box);
+            openAfterLeftover = box->isVisible();
+            if (openAfterLeftover) c.answer(box);
+        });
+        EXPECT_TRUE(openAfterLeftover);
+        EXPECT_EQ(answer, ui::mrNo);
+    }
 }
 
 }  // namespace
