@@ -405,8 +405,7 @@ protected:
     // when IsSkipped() or HasFatalFailure().
     void RequireVecozoPeer() {
         if (vecozotest::Peer::Up()) return;
-        if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
-        GTEST_SKIP() << "VECOZO test peer not running (scripts/test-services start)";
+        ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     }
 
     // The installation's VECOZO section and its system certificate (kVecozoCert, issued by the

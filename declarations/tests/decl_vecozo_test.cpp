@@ -77,10 +77,7 @@ protected:
     void SetUp() override {
         DeclDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!Peer::Up()) {
-            if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
-            GTEST_SKIP() << "VECOZO test peer not running";
-        }
+        if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
         CustomerExec(QStringLiteral("delete from vecozo_verwerkt; delete from syslog; drop trigger if exists wmo_status_fails;"
                                     "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
                                     "BdrNaam='Zorg BV', SysLogLevel=1, Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "

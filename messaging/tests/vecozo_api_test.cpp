@@ -254,10 +254,7 @@ class VecozoApiTest : public CoreDbTest {
 public:
     void SetUp() override {
         CoreDbTest::SetUp();
-        if (!Peer::Up()) {
-            if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
-            GTEST_SKIP() << "VECOZO test peer not running (scripts/test-services start)";
-        }
+        if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
         Start();
         Connect();
         FSettings->FirstInit(Host());  // the system log writes rows from here on

@@ -3,6 +3,7 @@
 #include "startup/splash.h"
 
 #include "platform/ui/tests/ui_test_util.h"
+#include "tests/support/test_env.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -96,7 +97,8 @@ TEST_F(SplashTest, TheLogosWordStandsAsTheBoldTextDid) {
     bold.setBold(true);
     bold.setPixelSize(int(72 * 0.8 * 0.7));
     if (!QFontInfo(bold).family().startsWith(QStringLiteral("DejaVu Sans")))
-        GTEST_SKIP() << "the outlines are DejaVu Sans Bold; this system's sans-serif is another face";
+        ORVAT_MISSING() << "DejaVu Sans Bold as the sans-serif face (fonts-dejavu-core), the outlines' face; found "
+                        << QFontInfo(bold).family().toStdString();
     QImage text(logo.size(), QImage::Format_ARGB32);
     text.fill(Qt::transparent);
     {

@@ -4,7 +4,8 @@
 // uniquely named database from the schema files (schema-order.txt) for one test binary and drops it
 // at the end (kind "empty" for a test that makes its own tables); MakeScratchDatabases makes
 // several side by side, as the core fixture (core/tests/core_db_fixture.h) does with its three.
-// ORVAT_REQUIRE_SERVICE fails (CI=true) or skips when a service is not up. test_main.cpp gives
+// ORVAT_MISSING skips a test that lacks a part of the machine, and fails it under CI=true;
+// ORVAT_REQUIRE_SERVICE does so when a service is not up. test_main.cpp gives
 // every binary a QApplication (offscreen).
 #pragma once
 
@@ -119,12 +120,22 @@ QStringList SchemaFiles(const QString& kind);
 
 }  // namespace testsupport
 
+// Where a test cannot run because this machine lacks what it needs (a service, a program, a
+// package, IPv6 loopback, a name for the loopback address): it skips, naming what is missing,
+// and under CI=true it fails instead, so a CI run never passes by leaving the test out. Stream
+// what is missing and how to get it:
+//     if (!found) ORVAT_MISSING() << "unrtf is not installed (scripts/install-deps)";
+// Like GTEST_SKIP it returns from the function it is used in.
+#define ORVAT_MISSING()                                                                                \
+    return GTEST_MESSAGE_AT_(__FILE__, __LINE__,                                                       \
+                             ::testsupport::InCi() ? "missing on this machine (CI=true: a failure)"   \
+                                                   : "missing on this machine, skipped",              \
+                             ::testsupport::InCi() ? ::testing::TestPartResult::kFatalFailure         \
+                                                   : ::testing::TestPartResult::kSkip)
+
 // Use at the start of a test that needs a service: skips outside CI, fails in CI.
-#define ORVAT_REQUIRE_SERVICE(name)                                                        \
-    do {                                                                                   \
-        if (!::testsupport::TestEnv::Get().ServiceUp(name)) {                              \
-            if (::testsupport::InCi()) FAIL() << "test service not reachable: " << name;   \
-            else GTEST_SKIP() << "test service not running: " << name                      \
-                              << " (scripts/test-services start)";                         \
-        }                                                                                  \
+#define ORVAT_REQUIRE_SERVICE(name)                                                                    \
+    do {                                                                                               \
+        if (!::testsupport::TestEnv::Get().ServiceUp(name))                                            \
+            ORVAT_MISSING() << "test service not running: " << name << " (scripts/test-services start)"; \
     } while (0)

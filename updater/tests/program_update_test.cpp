@@ -67,6 +67,29 @@ QByteArray NextRelease(const QByteArray& program, const QByteArray& own, const Q
     return out;
 }
 
+// A version as long as own, above it (step 1) or below it (step -1): the release is the built
+// program with its version strings replaced in place. The part changed is the last one that can
+// change without the length; the parts after it take the rest of the length, lowest above and
+// highest below ("1.0.9" gives "1.1.0" and "0.9.9"). Empty when there is none.
+QString SameLengthVersion(const QString& own, int step) {
+    const QStringList parts = own.split('.');
+    for (int i = int(parts.size()) - 1; i >= 0; --i) {
+        const int changed = parts[i].toInt() + step;
+        if (changed < 0) continue;
+        QStringList v = parts.mid(0, i);
+        v << QString::number(changed);
+        const int later = int(parts.size()) - 1 - i;
+        const int digits = int(own.size()) - int(v.join('.').size()) - later;
+        if (digits < later || (later == 0 && digits != 0)) continue;
+        for (int k = 0; k < later; ++k) {
+            const int width = k == later - 1 ? digits - (later - 1) : 1;
+            v << (step > 0 ? (width == 1 ? QStringLiteral("0") : "1" + QString(width - 1, '0')) : QString(width, '9'));
+        }
+        return v.join('.');
+    }
+    return {};
+}
+
 QString RunCommand(const QString& command, const QString& folder, const QString& home, int* code) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -97,11 +120,11 @@ protected:
         own_ = ORVAT_VERSION;
         const QStringList n = own_.split('.');
         ASSERT_EQ(n.size(), 3);
-        next_ = n[0] + "." + n[1] + "." + QString::number(n[2].toInt() + 1);
-        if (next_.size() != own_.size()) GTEST_SKIP() << "the next version is longer";
-        older_ = "0.9.9";
-        if (older_.size() != own_.size() || !(QVersionNumber::fromString(older_) < QVersionNumber::fromString(own_)))
-            GTEST_SKIP() << "no older version of the same length";
+        next_ = SameLengthVersion(own_, 1);
+        older_ = SameLengthVersion(own_, -1);
+        ASSERT_FALSE(next_.isEmpty() || older_.isEmpty()) << "no versions around " << own_.toStdString();
+        ASSERT_LT(QVersionNumber::fromString(older_), QVersionNumber::fromString(own_));
+        ASSERT_LT(QVersionNumber::fromString(own_), QVersionNumber::fromString(next_));
 
         // The central and the customer database.
         made_ = testsupport::MakeScratchDatabases({{"meta", "e2emeta"}, {"customer", "e2ecust"}});
@@ -303,6 +326,23 @@ protected:
     QString own_, next_, older_, metaUser_, metaPw_, scratch_, account_, home_, keyLine_, install_;
     QProcess program_;
 };
+
+// The releases the tests make must be made for whatever version is built, not only 1.0.0.
+TEST(ProgramUpdateVersions, AVersionAboveAndBelowOfTheSameLength) {
+    struct Case {
+        const char *own, *above, *below;
+    };
+    const Case cases[] = {
+        {"1.0.0", "1.0.1", "0.9.9"},   {"1.0.9", "1.1.0", "1.0.8"},    {"1.9.9", "2.0.0", "1.9.8"},
+        {"1.0.10", "1.0.11", "0.9.99"}, {"2.10.0", "2.10.1", "2.9.99"}, {"0.0.0", "0.0.1", ""},
+        {"9.9.9", "", "9.9.8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own);
+        EXPECT_EQ(SameLengthVersion(c.own, 1), c.above);
+        EXPECT_EQ(SameLengthVersion(c.own, -1), c.below);
+    }
+}
 
 TEST_F(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     ASSERT_NO_FATAL_FAILURE(Publish(MakeRelease(next_)));

@@ -647,7 +647,7 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
 // the filled copy stays, and no document row points at nothing.
 TEST_F(UwvReportTest, ALinkLostBeforeFilingFilesNothing) {
     testsupport::ExtraSshd sshd;
-    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    if (!sshd.Running()) ORVAT_MISSING() << "a private sshd: " << sshd.Error().toStdString();
     const TFSFtpUnit::Server server{sshd.Host(), sshd.Port(), testsupport::Env("ORVAT_SFTP_USER"),
                                     testsupport::Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", QString()};
     FSFtpUnit->ServerSource = [server] { return server; };

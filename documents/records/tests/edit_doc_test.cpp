@@ -229,7 +229,7 @@ void RefuseRowDeletes() {
 // the server back before the retry stores both.
 TEST_F(EditDocTest, ALinkLostBetweenRowAndFileStoresBothOrNeither) {
     testsupport::ExtraSshd sshd;
-    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    if (!sshd.Running()) ORVAT_MISSING() << "a private sshd: " << sshd.Error().toStdString();
     const TFSFtpUnit::Server server{sshd.Host(), sshd.Port(), Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD"),
                                     scratch_ + "/", QString()};
     FSFtpUnit->ServerSource = [server] { return server; };

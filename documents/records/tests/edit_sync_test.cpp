@@ -184,7 +184,7 @@ TEST_F(EditSyncTest, ChangedCopiesAreUploadedOncePerChange) {
 
 TEST_F(EditSyncTest, FailedUploadIsRetriedAndKeptAtLogoutWhileItFails) {
     testsupport::ExtraSshd sshd;
-    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    if (!sshd.Running()) ORVAT_MISSING() << "a private sshd: " << sshd.Error().toStdString();
     UseServer(sshd.Host(), sshd.Port(), QString());  // the first contact's key is kept
     const QString doc = Open("Doc_c.docx", "c0");
     ASSERT_FALSE(doc.isEmpty());

@@ -69,12 +69,6 @@ public:
         CoreDbTest::TearDown();
     }
 
-    bool NeedPeer() {
-        if (Peer::Up()) return true;
-        if (testsupport::InCi()) ADD_FAILURE() << "VECOZO test peer not reachable";
-        return false;
-    }
-
     // The [Vecozo] section of orvat.ini and a valid system certificate of the peer's CA.
     void InstallVecozo(bool withCert = true) {
         ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
@@ -359,7 +353,7 @@ TEST_F(VecozoBerichtenTest, DeletingASelectionAsksFirst) {
 }
 
 TEST_F(VecozoBerichtenTest, SendingASelectionSubmitsEachQueuedRowAtThePeer) {
-    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     InstallVecozo();
     const int a = AddOut("WMO305", 0, "Start", QStringLiteral("<Bericht><Header/>Eën</Bericht>"));
     const int b = AddOut("WMO307", 1, "Al verstuurd");
@@ -424,7 +418,7 @@ TEST_F(VecozoBerichtenTest, SendingASelectionSubmitsEachQueuedRowAtThePeer) {
 }
 
 TEST_F(VecozoBerichtenTest, SendingStopsAtTheFirstFailure) {
-    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     InstallVecozo();
     const int a = AddOut("WMO305", 0, "Een");
     const int b = AddOut("WMO305", 0, "Leeg", "");
@@ -463,7 +457,7 @@ TEST_F(VecozoBerichtenTest, SendingStopsAtTheFirstFailure) {
 // conversation id, no answer within the time-out) keeps its ids; the retry sends the same
 // message under the same ids, never a second copy under new ones.
 TEST_F(VecozoBerichtenTest, ASubmissionWithAnUnknownOutcomeIsRetriedUnderItsStoredIds) {
-    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     InstallVecozo();
     {
         // The client gives up well before the slow peer answers.
@@ -523,7 +517,7 @@ TEST_F(VecozoBerichtenTest, ASubmissionWithAnUnknownOutcomeIsRetriedUnderItsStor
 }
 
 TEST_F(VecozoBerichtenTest, ASendStartedWhileOneRunsIsRefused) {
-    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     InstallVecozo();
     const int a = AddOut("WMO305", 0, "Een");
     const int b = AddOut("WMO305", 0, "Twee");
@@ -547,7 +541,7 @@ TEST_F(VecozoBerichtenTest, ASendStartedWhileOneRunsIsRefused) {
 }
 
 TEST_F(VecozoBerichtenTest, WithoutACertificateNothingCanBeSentOrFetched) {
-    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
     InstallVecozo(false);
     AddOut("WMO305", 0, "Een");
     TFrVecozoBerichten& f = Open();

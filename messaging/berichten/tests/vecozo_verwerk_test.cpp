@@ -81,10 +81,7 @@ protected:
     void SetUp() override {
         WriterDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!Peer::Up()) {
-            if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
-            GTEST_SKIP() << "VECOZO test peer not running";
-        }
+        if (!Peer::Up()) ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
         CustomerExec(
             QStringLiteral(
                 "drop trigger if exists allocation_fails; delete from vecozo_in; delete from vecozo_verwerkt; delete from vecozo_antwoord; delete from verzoek; delete from verzoektw; delete from syslog;"

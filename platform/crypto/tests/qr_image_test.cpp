@@ -18,10 +18,7 @@ class QrDecode : public ::testing::Test {
 protected:
     void SetUp() override {
         zbar_ = QStandardPaths::findExecutable("zbarimg");
-        if (zbar_.isEmpty()) {
-            if (::testsupport::InCi()) FAIL() << "zbarimg not installed (zbar-tools)";
-            GTEST_SKIP() << "zbarimg not installed (zbar-tools)";
-        }
+        if (zbar_.isEmpty()) ORVAT_MISSING() << "zbarimg not installed (zbar-tools, scripts/install-deps)";
         ASSERT_TRUE(dir_.isValid());
     }
 

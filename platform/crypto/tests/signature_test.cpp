@@ -179,10 +179,7 @@ class OpensslTool : public ::testing::Test {
 protected:
     void SetUp() override {
         openssl_ = QStandardPaths::findExecutable("openssl");
-        if (openssl_.isEmpty()) {
-            if (::testsupport::InCi()) FAIL() << "openssl tool not installed";
-            GTEST_SKIP() << "openssl tool not installed";
-        }
+        if (openssl_.isEmpty()) ORVAT_MISSING() << "openssl tool not installed (scripts/install-deps)";
         ASSERT_TRUE(dir_.isValid());
         file_ = dir_.filePath("orvat");
         QFile f(file_);

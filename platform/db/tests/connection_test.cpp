@@ -126,20 +126,23 @@ void ExpectSameCell(const QVariant& got, const QVariant& want, const QString& wh
     EXPECT_EQ(got, want) << got.toString().toStdString() << " vs " << want.toString().toStdString();
 }
 
-// A name of this machine, other than "localhost", that reaches the loopback server; empty when
-// there is none. The test server's certificate is issued for 127.0.0.1 and localhost only.
-QString LoopbackNameOutsideTheCertificate() {
+// Names other than "localhost" that reach the loopback server, none of them a name the test
+// server's certificate is issued for (127.0.0.1 and localhost): "127.1", the short form of the
+// address, and this machine's name where it resolves to 127.0.0.1.
+QStringList LoopbackNamesOutsideTheCertificate() {
+    QStringList names{QStringLiteral("127.1")};
     char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0 || QByteArray(host) == "localhost") return {};
+    if (gethostname(host, sizeof host - 1) != 0 || QByteArray(host) == "localhost") return names;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0) return {};
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0) return names;
     bool loopback = false;
     for (addrinfo* a = found; a; a = a->ai_next)
         if (reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK)) loopback = true;
     freeaddrinfo(found);
-    return loopback ? QString::fromLocal8Bit(host) : QString();
+    if (loopback) names << QString::fromLocal8Bit(host);
+    return names;
 }
 
 class ConnectionDb : public ::testing::Test {
@@ -269,17 +272,26 @@ TEST_F(ConnectionDb, RefusedWithoutClientCertificateOrWithAnotherCa) {
 }
 
 TEST_F(ConnectionDb, ServerNameMustMatchItsCertificate) {
-    const QString name = LoopbackNameOutsideTheCertificate();
-    if (name.isEmpty()) GTEST_SKIP() << "no host name other than localhost reaches 127.0.0.1";
     ConnectionParams p = UserParams();
     p.SetValue("Server", "localhost");
     Connection byCertName;
     byCertName.SetParams(p);
     EXPECT_NO_THROW(byCertName.Open());
-    p.SetValue("Server", name);  // the same server, under a name its certificate does not carry
-    Connection byOtherName;
-    byOtherName.SetParams(p);
-    EXPECT_THROW(byOtherName.Open(), DbError);
+    // The same server under names its certificate does not carry: refused for the certificate,
+    // not for want of a server there.
+    for (const QString& name : LoopbackNamesOutsideTheCertificate()) {
+        SCOPED_TRACE(name.toStdString());
+        p.SetValue("Server", name);
+        Connection byOtherName;
+        byOtherName.SetParams(p);
+        try {
+            byOtherName.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("certificate")) << e.what();
+        }
+        EXPECT_FALSE(byOtherName.IsOpen());
+    }
 }
 
 TEST_F(ConnectionDb, ErrorTextNamesTheProblemButNeverThePassword) {

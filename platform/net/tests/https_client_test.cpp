@@ -16,10 +16,8 @@ class HttpsClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const TestEnv& env = TestEnv::Get();
-        if (!env.Has("ORVAT_VECOZO_PORT")) {
-            if (testsupport::InCi()) FAIL() << "VECOZO test peer not configured";
-            GTEST_SKIP() << "VECOZO test peer not running (scripts/test-services start)";
-        }
+        if (!env.Has("ORVAT_VECOZO_PORT"))
+            ORVAT_MISSING() << "VECOZO test peer not running (scripts/test-services start)";
         host = env.Value("ORVAT_VECOZO_HOST");
         port = env.Value("ORVAT_VECOZO_PORT").toInt();
     }

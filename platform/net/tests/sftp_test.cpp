@@ -18,6 +18,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -281,7 +283,7 @@ TEST_F(SftpTest, AFullServerDiskIsToldAndLeavesNothing) {
     const QString full = OnDisk("full");
     ASSERT_TRUE(QDir().mkpath(full));
     if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=16k,mode=1777") != 0)
-        GTEST_SKIP() << "no file system may be mounted here";
+        ORVAT_MISSING() << "no file system may be mounted here (the tests run as root): " << strerror(errno);
     WriteFile(Local("big"), RandomBytes(256 * 1024, 7));
     Kind kind = Kind::Local;
     QString text;

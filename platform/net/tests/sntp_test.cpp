@@ -1,5 +1,6 @@
 // Tests of the SNTP client against a small SNTP server of our own on loopback.
 #include "platform/net/sntp.h"
+#include "tests/support/test_env.h"
 
 #include <QtEndian>
 
@@ -246,7 +247,7 @@ TEST(Sntp, ClosedPortAndUnsetHostFallBackToTheLocalClock) {
 
 TEST(Sntp, ReachesAServerOnIpv6Loopback) {
     LoopbackSntpServer server([](const QByteArray& r) { return QList<QByteArray>{Answer(r, kServerMs)}; }, AF_INET6);
-    if (!server.Up()) GTEST_SKIP() << "no IPv6 loopback here";
+    if (!server.Up()) ORVAT_MISSING() << "no IPv6 loopback (::1) on this machine";
     const qint64 got = SntpClient("[::1]:" + QString::number(server.Port()), 2000).ServerTime().toMSecsSinceEpoch();
     EXPECT_GE(got, kServerMs);
     EXPECT_LT(got, kServerMs + 1000);

@@ -86,8 +86,6 @@ inline QStringList Strings(const QJsonValue& v) {
 // Use at the start of a test that needs the independent reader: skips outside CI, fails in CI.
 #define ORVAT_REQUIRE_DOCX_READER()                                                               \
     do {                                                                                          \
-        if (!::docxtest::ReaderAvailable()) {                                                     \
-            if (::testsupport::InCi()) FAIL() << "python3-docx missing for /usr/bin/python3";     \
-            else GTEST_SKIP() << "python3-docx missing for /usr/bin/python3 (scripts/install-deps)"; \
-        }                                                                                         \
+        if (!::docxtest::ReaderAvailable())                                                       \
+            ORVAT_MISSING() << "python3-docx missing for /usr/bin/python3 (scripts/install-deps)"; \
     } while (0)

@@ -46,10 +46,8 @@ inline bool ReaderAvailable() {
 // Skips (fails in CI) when openpyxl is not installed.
 #define XLSX_REQUIRE_READER()                                                                                \
     do {                                                                                                     \
-        if (!::xlsxtest::ReaderAvailable()) {                                                                \
-            if (::testsupport::InCi()) FAIL() << "python3-openpyxl is not installed";                        \
-            else GTEST_SKIP() << "python3-openpyxl is not installed (apt-get install python3-openpyxl)";     \
-        }                                                                                                    \
+        if (!::xlsxtest::ReaderAvailable())                                                                  \
+            ORVAT_MISSING() << "python3-openpyxl is not installed (scripts/install-deps)";                   \
     } while (0)
 
 inline QJsonArray ReadWorkbook(const QString& path) {

@@ -3,6 +3,7 @@
 // package that holds the file the system loads, and nothing declared is left over. So a
 // workstation installed from the declaration never meets a missing library.
 #include "orvat_lazy_libraries.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ QMap<QString, QString> PackagesOf(const QStringList& paths) {
 }  // namespace
 
 TEST(RuntimePackages, EveryLibraryTheProgramLinksOrOpensIsDeclaredWithItsPackage) {
-    if (QStandardPaths::findExecutable(QStringLiteral("dpkg")).isEmpty()) GTEST_SKIP() << "not a Debian system";
+    if (QStandardPaths::findExecutable(QStringLiteral("dpkg")).isEmpty()) ORVAT_MISSING() << "dpkg: not a Debian system";
     const Declared declared = ReadDeclaration();
 
     const QString dynamic = Output(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(ORVAT_PROGRAM_FILE)});

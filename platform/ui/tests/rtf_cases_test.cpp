@@ -113,10 +113,7 @@ TEST(RtfCasesTest, AValueThatIsNotRtfIsPlainText) {
 
 TEST(RtfCasesTest, AnIndependentReaderReadsOurOutput) {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty()) {
-        if (testsupport::InCi()) FAIL() << "unrtf is not installed";
-        GTEST_SKIP() << "unrtf is not installed (apt-get install unrtf)";
-    }
+    if (unrtf.isEmpty()) ORVAT_MISSING() << "unrtf is not installed (scripts/install-deps)";
     QTextDocument doc;
     QTextCursor cursor(&doc);
     QTextCharFormat bold;

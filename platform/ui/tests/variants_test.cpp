@@ -8,6 +8,7 @@
 #include "platform/ui/rtf.h"
 #include "platform/ui/spell_check.h"
 #include "platform/ui/tests/ui_test_util.h"
+#include "tests/support/test_env.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -179,7 +180,8 @@ QStringList Marked(const QTextDocument& doc) {
 TEST_F(VariantsTest, SpellCheckUnderlinesUnknownWordsOnlyAndKeepsTheTextClean) {
     // As after a login: the dictionary loads on a worker while the editors ask for it.
     ui::SpellChecker::Preload();
-    if (!ui::SpellChecker::Instance().Available()) GTEST_SKIP() << "no Dutch Hunspell dictionary on this machine";
+    if (!ui::SpellChecker::Instance().Available())
+        ORVAT_MISSING() << "no Dutch Hunspell dictionary (hunspell-nl, scripts/install-deps)";
     ui::TMyRichEdit edit;
     ui::TMyDBRichEdit memo;
     memo.SetDataSource(&ds);
