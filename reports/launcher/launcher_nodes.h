@@ -59,7 +59,7 @@ void ClearNodes();
 bool HasNodes();
 
 // The indication status filter list of the care reports, filled into cbFilter at the first Init;
-// given by the folder that owns those reports.
+// the program block gives the indication list's own.
 void RegisterIndicationFilters(QStringList texts);
 const QStringList& IndicationFilters();
 

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -505,6 +506,10 @@ TEST_F(MainTabsTest, OverzichtenShowsWithARegisteredReportAndOpensTheLauncher) {
     EXPECT_FALSE(FOverzichten->isModal());
     EXPECT_TRUE(FMain->isEnabled());
     ASSERT_EQ(FOverzichten->AdvTreeView1->topLevelItemCount(), 1);
+    // The care groups' indication status filter is the indication list's, first entry chosen.
+    ASSERT_EQ(FOverzichten->cbFilter->count(), 12);
+    EXPECT_EQ(FOverzichten->cbFilter->currentText(), "Lopende indicaties");
+    EXPECT_EQ(FOverzichten->cbFilter->itemText(11), "Loopt af in deze periode");
     QTreeWidgetItem* caseload = FOverzichten->AdvTreeView1->topLevelItem(0)->child(0);
     emit FOverzichten->AdvTreeView1->itemClicked(caseload, 0);
     FOverzichten->BPrint->click();
