@@ -34,6 +34,7 @@ void Document::Preview(QWidget* parent) {
     std::shared_ptr<const PageModel> model = Generate();
     if (model->pages.empty()) return;
     PreviewForm form(model, zoom_, parent);
+    form.SetExportFormats(exports_);
     form.ShowModal();
 }
 

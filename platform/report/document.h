@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -19,6 +21,9 @@ namespace report {
 class ModelBuilder;
 
 enum class ExportFormat { Pdf, Xlsx, Csv, Html, Rtf };
+inline std::vector<ExportFormat> AllExportFormats() {
+    return {ExportFormat::Pdf, ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf};
+}
 
 // How the page numbers of a document run. Document: 1 to the page count over all parts.
 // WithinPart: each part numbers its own pages from 1 while the page count stays the whole
@@ -42,6 +47,9 @@ public:
     void SetPrintDate(const QDate& date) { printDate_ = date; }
     PageNumbering Numbering() const { return numbering_; }
     void SetNumbering(PageNumbering numbering) { numbering_ = numbering; }
+    // The exports the preview offers; all of them unless a report names its own.
+    const std::vector<ExportFormat>& ExportFormats() const { return exports_; }
+    void SetExportFormats(std::vector<ExportFormat> formats) { exports_ = std::move(formats); }
 
     // One generation: the report's BeforePrint, one walk of its rows, the pages laid out and the
     // page counts filled in. Totals and group changes start afresh. Throws what the walk throws
@@ -77,6 +85,7 @@ private:
     PreviewZoom zoom_ = PreviewZoom::PageWidth;
     QDate printDate_;
     PageNumbering numbering_ = PageNumbering::Document;
+    std::vector<ExportFormat> exports_ = AllExportFormats();
     bool generating_ = false;
     std::shared_ptr<const PageModel> model_;
 };

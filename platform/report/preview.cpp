@@ -6,6 +6,8 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -282,6 +284,17 @@ bool PreviewForm::PrintModel() {
                         QStringLiteral("Afdrukken"), {ui::mrOk});
         return false;
     }
+}
+
+void PreviewForm::SetExportFormats(const std::vector<ExportFormat>& formats) {
+    static constexpr struct {
+        ExportFormat format;
+        const char* button;
+    } kButtons[] = {{ExportFormat::Pdf, "BPdf"}, {ExportFormat::Xlsx, "BExcel"}, {ExportFormat::Csv, "BCsv"},
+                    {ExportFormat::Html, "BHtml"}, {ExportFormat::Rtf, "BRtf"}};
+    for (const auto& b : kButtons)
+        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(b.button)))
+            button->setVisible(std::find(formats.begin(), formats.end(), b.format) != formats.end());
 }
 
 bool PreviewForm::ExportModel(ExportFormat format) {

@@ -62,6 +62,8 @@ public:
     // the user is told).
     bool PrintModel();
     bool ExportModel(ExportFormat format);
+    // Shows only the export buttons of these formats.
+    void SetExportFormats(const std::vector<ExportFormat>& formats);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

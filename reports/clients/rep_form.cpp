@@ -239,4 +239,10 @@ void TFRepForm::RunPrint(const std::function<Outcome()>& prepare) {
     CloseReport();
 }
 
+std::vector<report::ExportFormat> EmployeeReportExports(bool csv) {
+    std::vector<report::ExportFormat> formats{report::ExportFormat::Pdf, report::ExportFormat::Rtf, report::ExportFormat::Xlsx};
+    if (csv) formats.push_back(report::ExportFormat::Csv);
+    return formats;
+}
+
 }  // namespace repform

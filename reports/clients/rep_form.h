@@ -110,6 +110,8 @@ bool GuardedPrint(const QString& where, const std::function<report::Document*()>
 void SetTitle(report::Report& r, const QString& title);
 // The footer text of the settings in "LFooter" and the region caption in "LRegio".
 void SetFooterAndRegion(report::Report& r);
+// The exports of the employee and UWV report forms: PDF, RTF and Excel, on some forms CSV too.
+std::vector<report::ExportFormat> EmployeeReportExports(bool csv = false);
 
 class TFRepForm {
 public:

@@ -14,6 +14,7 @@ const QColor kKtoShade(228, 241, 252);
 }  // namespace
 
 TFKTORep::TFKTORep() : TFRepForm("TFKTORep", QPageLayout::Portrait) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
     const std::vector<Column> cols{{QStringLiteral("Nr."), QStringLiteral("LNr"), 2, 12, true},
                                    {QStringLiteral("Cliënt"), QStringLiteral("LclName"), 18, 110},
                                    {QStringLiteral("Datum"), QStringLiteral("LDatum"), 132, 30}};

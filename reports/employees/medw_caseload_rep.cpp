@@ -38,7 +38,10 @@ void CaseloadLookup(db::Query& q, const QString& sql, const db::Params& params =
 
 }  // namespace
 
-TFMedwCaseloadRep::TFMedwCaseloadRep() : TFRepForm("TFMedwCaseloadRep", QPageLayout::Landscape) { BuildBands(); }
+TFMedwCaseloadRep::TFMedwCaseloadRep() : TFRepForm("TFMedwCaseloadRep", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
+    BuildBands();
+}
 
 QString TFMedwCaseloadRep::NoRows() { return QStringLiteral("Er is geen caseload van deze medewerker om te tonen."); }
 

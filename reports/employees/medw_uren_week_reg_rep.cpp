@@ -11,6 +11,7 @@
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
 #include "reports/clients/rep_form.h"
+#include "reports/clients/rep_form.h"
 
 #include <cmath>
 
@@ -103,6 +104,9 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
     : composite_(std::make_unique<CompositeReport>()), rep_(std::make_unique<Report>()), qRep_(std::make_unique<db::Query>()) {
     QRep = qRep_.get();
     Report& r = *rep_;
+    // PDF, RTF and Excel only, on the single week and the composite of weeks alike.
+    r.SetExportFormats(repform::EmployeeReportExports());
+    composite_->SetExportFormats(repform::EmployeeReportExports());
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(15, 10, 15, 10);
     r.SetDefaultFont(kMedwUrenWeekRegRepPlain);

@@ -45,6 +45,7 @@ QString PlanningAlgSelect(const char* kind, int cat, const QString& filter) {
 }  // namespace
 
 TFPlanningRep::TFPlanningRep() : TFRepForm("TFPlanningRep", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
     cols_ = {{QStringLiteral("Cliënt"), QStringLiteral("LclName"), 2, 52},
              {QStringLiteral("1ste verantwoordelijke"), QStringLiteral("LLongName"), 56, 44},
              {QStringLiteral("Traject"), QStringLiteral("LTraject"), 102, 38},

@@ -57,6 +57,7 @@ TFObj_PPT& BudgetPpt() {
 }  // namespace
 
 TFTijdBudgetRep::TFTijdBudgetRep() : TFRepForm("TFTijdBudgetRep", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
     report::Report& r = QuickRep1();
     cols_ = {{QStringLiteral("1st verantw."), QStringLiteral("QRDBVerantw1"), 2, 40},
              {QStringLiteral("Nr."), QStringLiteral("QNr"), 43, 9, true},

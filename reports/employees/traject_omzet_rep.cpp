@@ -50,6 +50,7 @@ QString OmzetTrajectOfInvoice(int product) {
 }  // namespace
 
 TFTrajectOmzetRep::TFTrajectOmzetRep() : TFRepForm("TFTrajectOmzetRep", QPageLayout::Portrait) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
     const std::vector<Column> cols{{QStringLiteral("Client"), QStringLiteral("LclName"), 2, 62},
                                    {QStringLiteral("Datum"), QStringLiteral("LFactDate"), 66, 22},
                                    {QStringLiteral("Factuurnr."), QStringLiteral("LFactNum"), 90, 26},

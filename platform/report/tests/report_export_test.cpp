@@ -276,4 +276,36 @@ TEST(ReportPreview, FitsThePageToTheAreaItHasWhenShown) {
     EXPECT_NEAR(pages->widget()->minimumWidth(), width - pages->verticalScrollBar()->sizeHint().width(), 2);
 }
 
+// The preview offers the exports its report names, and all of them when it names none.
+TEST(ReportPreview, OffersOnlyTheReportsOwnExports) {
+    reporttest::UiFailures failures;
+    using report::ExportFormat;
+    const struct {
+        std::vector<ExportFormat> formats;
+        QStringList shown;
+    } cases[] = {
+        {report::AllExportFormats(), {"BPdf", "BExcel", "BCsv", "BHtml", "BRtf"}},
+        {{ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Xlsx}, {"BPdf", "BExcel", "BRtf"}},
+        {{ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Csv}, {"BPdf", "BExcel", "BCsv", "BRtf"}},
+    };
+    for (const auto& c : cases) {
+        db::MemTable t;
+        Fill(t, {{"A", FieldType::Integer}}, {{1}});
+        Report r;
+        r.SetDataSet(&t);
+        r.AddBand(BandType::Detail, 5).AddField({0, 0, 10, 5}, "A");
+        r.SetExportFormats(c.formats);
+        ui::ModalDriver driver;
+        QStringList shown;
+        driver.Expect("FPreview", [&](ui::Form& f) {
+            for (const char* name : {"BPdf", "BExcel", "BCsv", "BHtml", "BRtf"})
+                if (ui::drive::Find<QWidget>(&f, name)->isVisibleTo(&f)) shown << QString::fromLatin1(name);
+            EXPECT_TRUE(ui::drive::Find<QWidget>(&f, "BPrint")->isVisibleTo(&f));
+            ui::drive::Click(&f, "BClose");
+        });
+        r.Preview();
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 }  // namespace
