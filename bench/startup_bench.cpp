@@ -271,7 +271,10 @@ int main(int argc, char** argv) {
     // marks only their end.
     const bool early = orvatTrace.times.contains("login shown while connecting");
     const double connect =
-        orvatTrace.Step("TFPrepare.Start", early ? "login shown while connecting" : "TFData.DataConnect");
+        early ? orvatTrace.Step("load phase done", "login shown while connecting")
+              : orvatTrace.Step("TFPrepare.Start", "TFData.DataConnect");
+    // The program begins its link before the load phase; the chain waits for it after the paint.
+    const bool linkFirst = orvatTrace.times.contains("link begun");
     const double splash = orvatTrace.Step("before the splash", "load-phase splash") +
                           orvatTrace.Step("before the second splash", "second splash");
     const double painted = orvatTrace.At("painted");
@@ -284,6 +287,9 @@ int main(int argc, char** argv) {
     std::printf("  the two splashes                           %8.1f\n", splash);
     std::printf("  the rest up to the login painted           %8.1f\n", painted - beforeMain - connect - splash);
     std::printf("  from the login painted to ready            %8.1f\n", orvatTrace.Step("painted", "login ready"));
+    if (linkFirst)
+        std::printf("  link begun at %.1f; waited for after the paint %.1f\n", orvatTrace.At("link begun"),
+                    orvatTrace.Step("painted", "TFData.DataConnect"));
     std::printf("  raw link: connected %.1f, painted %.1f\n", linkTrace.At("connected"), linkTrace.At("painted"));
     if (tracing) {
         trivialTrace.Print("trivial Qt window");

@@ -248,10 +248,13 @@ void TFMain::StartUp() {
         host_ = install_.Host();
         SetProgramDir(programDir_);
         SetServerHost(host_);
-        if (FPrepare) {
+        if (FPrepare && !FPrepare->Started()) {
             FPrepare->ProgramFolder = programDir_;
             FPrepare->Start();
             startup::TraceMark("TFPrepare.Start");
+        } else if (FPrepare) {
+            // Its housekeeping ran before the load phase; the report measures up to here.
+            FPrepare->StartReport();
         }
 
         // The login shows while the connection is made; it checks nothing before the
@@ -262,8 +265,9 @@ void TFMain::StartUp() {
         // account prompt.
         if (FMetaData && FUser && QFile::exists(TFMetaData::AccountFileName()))
             FMetaData->ReadAccount(account, savedUser);
-        const bool early = FData && FUser && dataconnect::Begin(*FData, host_);
-        if (early) {
+        // The program block may have begun the link before its load phase.
+        const bool early = dataconnect::Pending() || (FData && FUser && dataconnect::Begin(*FData, host_));
+        if (early && FUser) {
             userlogin::ShowWhileConnecting(*FUser, account);
             startup::TraceMark("login shown while connecting");
         }

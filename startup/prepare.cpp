@@ -107,9 +107,14 @@ QString TFPrepare::Folder() const {
     return folder;
 }
 
+void TFPrepare::StartReport() {
+    Mess = QStringLiteral("Startup:   ") + TFConsole::GetTimeDiff() + QStringLiteral("  ") + kCr;
+}
+
 void TFPrepare::Start() {
+    started_ = true;
     try {
-        Mess = QStringLiteral("Startup:   ") + TFConsole::GetTimeDiff() + QStringLiteral("  ") + kCr;
+        StartReport();
         const QString folder = Folder();
         // An update the updater could not finish is finished or undone before anything else.
         try {

@@ -35,6 +35,11 @@ public:
     // interrupted update (and clears the update folder of a finished one's copies) and removes
     // obsolete files.
     void Start();
+    // Start has run (once per start: the program block runs it before the load phase, for the
+    // database link).
+    bool Started() const { return started_; }
+    // Starts the report afresh at the start-up chain, when Start ran before the load phase.
+    void StartReport();
     // Fetches what is missing or out of date from the file server (FSFtpUnit), and removes the
     // stored host keys of servers no longer used. Without a known file server nothing happens.
     void FetchFiles();
@@ -57,6 +62,7 @@ public:
     QString Mess;
 
 private:
+    bool started_ = false;
     QString Folder() const;
     void FetchUpdater(const QString& folder);
     void FetchCertificates(const QString& folder);

@@ -25,6 +25,7 @@
 #include "core/procs/com_proc.h"
 #include "core/ui/console.h"
 #include "core/data/data_module.h"
+#include "core/data/data_module_connect.h"
 #include "core/ui/edit_cp.h"
 #include "core/ui/edit_datum_gereed.h"
 #include "core/ui/edit_def.h"
@@ -173,6 +174,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
@@ -278,7 +280,13 @@ void SetLoginReadyHook(std::function<void()> hook) { LoginReadyHook() = std::mov
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
-        {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
+        // The data module, the account registry and the program folder's housekeeping may have
+        // been made before the load phase, for the database link (BeginLinkEarly).
+        {"TFData", 1,
+         [](const TFInstallSettings& s) {
+             if (!FData) FData = new TFData(s);
+         },
+         &Free<TFData, FData>},
         // Only the maintenance window shows it; its monospaced font costs a font of its own. The
         // start-up stopwatch is the class's own.
         {"TFConsole", 1, &Make<TFConsole, FConsole>, &Free<TFConsole, FConsole>, Deferred},
@@ -290,6 +298,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditGroep", 1, &Make<TFEditGroep, FEditGroep>, &Free<TFEditGroep, FEditGroep>, Deferred},
         {"TFPrepare", 1,
          [](const TFInstallSettings&) {
+             if (FPrepare) return;
              FPrepare = new TFPrepare;
              // The start-up report measures from here.
              TFConsole::SetTime();
@@ -411,7 +420,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditLongText", 41, &Make<TFEditLongText, FEditLongText>, &Free<TFEditLongText, FEditLongText>, Deferred},
         {"TFSessie", 42, [](const TFInstallSettings&) { FSessie = new TFSessie; }, &Free<TFSessie, FSessie>},
         {"TFOnderhoud", 43, &Make<TFOnderhoud, FOnderhoud>, &Free<TFOnderhoud, FOnderhoud>, Deferred},
-        {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
+        {"TFMetaData", 43,
+         [](const TFInstallSettings& s) {
+             if (!FMetaData) FMetaData = new TFMetaData(s);
+         },
          &Free<TFMetaData, FMetaData>},
         {"TFEditAfwijzing", 44, &Make<TFEditAfwijzing, FEditAfwijzing>, &Free<TFEditAfwijzing, FEditAfwijzing>, Deferred},
         {"TFEditDef", 45, &Make<TFEditDef, FEditDef>, &Free<TFEditDef, FEditDef>, Deferred},
@@ -699,6 +711,8 @@ ProgramOptions ParseCommandLine(const QStringList& arguments) {
 QStringList CreatedForms() { return Created(); }
 
 void FreeForms() {
+    // A link still being made uses the data module and the account registry.
+    dataconnect::Drop();
     Deferral& deferral = Deferrals();
     deferral.loaded = false;
     deferral.left = 0;
@@ -712,7 +726,30 @@ void FreeForms() {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (Created().contains(QString::fromLatin1(it->className))) it->free();
     }
+    // Made for the link before a load phase that stopped before their turn.
+    Free<TFMetaData, FMetaData>();
+    Free<TFPrepare, FPrepare>();
+    Free<TFData, FData>();
     Created().clear();
+}
+
+bool BeginLinkEarly(const TFInstallSettings& install) {
+    if (!FData) FData = new TFData(install);
+    if (!FMetaData) FMetaData = new TFMetaData(install);
+    if (!FPrepare) {
+        FPrepare = new TFPrepare;
+        TFConsole::SetTime();
+    }
+    const QString folder = QFileInfo(TFInstallSettings::FileName()).absolutePath() + QLatin1Char('/');
+    SetProgramDir(folder);
+    SetServerHost(install.Host());
+    // An interrupted update is finished or undone before the link reads the certificates.
+    FPrepare->ProgramFolder = folder;
+    FPrepare->Start();
+    TraceMark("TFPrepare.Start");
+    const bool begun = dataconnect::Begin(*FData, install.Host());
+    if (begun) TraceMark("link begun");
+    return begun;
 }
 
 int RunProgram(QApplication& app, const ProgramOptions& options) {
@@ -726,6 +763,9 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
     try {
         {
             // The load-phase splash has no owner and lives only for the load phase.
+            const TFInstallSettings install = TFInstallSettings::Load();
+            // The database link is made while the load phase runs and the login shows.
+            BeginLinkEarly(install);
             TraceMark("before the splash");
             auto splash = std::make_unique<TFSplash>();
             TraceMark("load-phase splash");
@@ -733,7 +773,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
                 TFSplash* s;
                 ~StopSplash() { s->Stop(); }
             } stop{splash.get()};
-            LoadForms(TFInstallSettings::Load(), *splash);
+            LoadForms(install, *splash);
         }
         TraceMark("before the second splash");
         FSplash = new TFSplash;

@@ -52,6 +52,13 @@ void TraceMark(const char* what);
 void LoginReady();
 void SetLoginReadyHook(std::function<void()> hook);
 
+// Before the load phase: makes the data module, the account registry and the start-up
+// housekeeping (the program folder set, an interrupted update finished or undone), and begins
+// the start-up's database link on a worker (dataconnect::Begin), so that it is made while the
+// load phase runs; the start-up chain waits for it. False when the link must wait for the chain
+// (no account file yet: its prompt needs the user). FreeForms waits for a link still being made.
+bool BeginLinkEarly(const TFInstallSettings& install);
+
 // The single instances in creation order.
 const std::vector<SingleInstance>& SingleInstances();
 // The number of creation groups; the splash steps after every group but the last.

@@ -104,22 +104,8 @@ protected:
     // after its first start; the login's name and password are typed while the link holds the
     // connection, and then the link lets it through (pass) or drops it.
     void TypeWhileConnecting(ProgramDriver& d, bool pass) {
-        link_ = std::make_unique<HeldLink>(testsupport::TestEnv::Get().DbPort());
-        QFile ini(install->File("orvat.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(ini.readAll());
-        ini.close();
-        const QString port = QStringLiteral("Port=%1\n").arg(testsupport::TestEnv::Get().DbPort());
-        ASSERT_TRUE(text.contains(port));
-        text.replace(port, QStringLiteral("Port=%1\n").arg(link_->Port()));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(text.toUtf8());
-        ini.close();
-        QFile account(install->File("certificates/account.dat"));
-        ASSERT_TRUE(account.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        account.write("acme\n\n");
-        account.close();
-
+        HoldTheLink();
+        if (HasFatalFailure()) return;
         UseTemporaryPassword();
         d.Step("the login shows while the connection is made",
                // The link's accept comes from the connecting thread, which may be later than the
@@ -137,6 +123,25 @@ protected:
                    if (pass) link_->Release();
                    else link_->Drop();
                });
+    }
+
+    // The installation reaches the database through a held link and knows its account.
+    void HoldTheLink() {
+        link_ = std::make_unique<HeldLink>(testsupport::TestEnv::Get().DbPort());
+        QFile ini(install->File("orvat.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        const QString port = QStringLiteral("Port=%1\n").arg(testsupport::TestEnv::Get().DbPort());
+        ASSERT_TRUE(text.contains(port));
+        text.replace(port, QStringLiteral("Port=%1\n").arg(link_->Port()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+        ini.close();
+        QFile account(install->File("certificates/account.dat"));
+        ASSERT_TRUE(account.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        account.write("acme\n\n");
+        account.close();
     }
 
     std::unique_ptr<HeldLink> link_;
@@ -165,6 +170,23 @@ TEST_F(WholeProgramStartTest, ALinkThatFailsWhileTheLoginShowsIsToldAndEndsWithN
     d.OnMessage("Er is een fout opgetreden bij de internet-verbinding met de database-server");
     RunScript(d);
     EXPECT_TRUE(connecting_);
+    EXPECT_EQ(Count("sessies"), 0);
+    QFile account(install->File("certificates/account.dat"));
+    ASSERT_TRUE(account.open(QIODevice::ReadOnly));
+    EXPECT_EQ(account.readAll(), QByteArray("acme\n\n"));
+}
+
+// The link is begun before the load phase, so a server that drops it may do so before the login
+// shows: the failure is told once, when the login is on screen, and the program ends with
+// nothing written and no second login asked for.
+TEST_F(WholeProgramStartTest, ALinkDroppedBeforeTheLoginShowsIsToldOnceAndEndsWithNothingWritten) {
+    ProgramDriver d;
+    HoldTheLink();
+    ASSERT_FALSE(HasFatalFailure());
+    link_->Drop();
+    d.OnMessage("Er is een fout opgetreden bij de internet-verbinding met de database-server");
+    RunScript(d);
+    EXPECT_GT(link_->Accepted(), 0);
     EXPECT_EQ(Count("sessies"), 0);
     QFile account(install->File("certificates/account.dat"));
     ASSERT_TRUE(account.open(QIODevice::ReadOnly));

@@ -61,6 +61,11 @@ bool Begin(TFData& data, const QString& Host) {
     return true;
 }
 
+void Drop() {
+    std::unique_ptr<Worker> w = std::move(Current());
+    // The worker's last step, the wake-up it queues, finds no current worker and does nothing.
+}
+
 bool Finish() {
     std::unique_ptr<Worker>& current = Current();
     if (!current) return false;

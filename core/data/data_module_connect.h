@@ -22,6 +22,9 @@ bool Begin(TFData& data, const QString& Host);
 bool Finish();
 // Begun and not yet finished.
 bool Pending();
+// Waits for a begun sequence without the event loop and drops its messages (the start has
+// ended: nothing will use the link). Nothing when none was begun.
+void Drop();
 
 // Where TFData::ErrorBox puts its texts on the worker (null elsewhere): they are shown by Finish.
 QStringList* ErrorSink();
