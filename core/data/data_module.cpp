@@ -93,9 +93,10 @@ void TFData::DBConnectionError(const db::DbError& e, bool* suppress) {
     }
 }
 
-void TFData::OpenChecked(db::Connection& connection) {
+void TFData::OpenChecked(db::Connection& connection, db::Connection* over) {
     const int before = suppressed_;
-    connection.Open();
+    if (over) connection.OpenOver(*over);
+    else connection.Open();
     if (!connection.IsOpen())
         throw db::DbError(suppressed_ != before ? lastSuppressed_
                                                 : QStringLiteral("The database connection could not be opened"));
@@ -132,8 +133,12 @@ bool TFData::DataConnect(const QString& Host) {
     AdminConnectNr = 0;
     try {
         if (!FMetaData) throw std::runtime_error("The account registry does not exist");
-        if (!FMetaData->ConnectMeta(Host)) return false;
-        return ConnectDb(Host);
+        // One TLS link for both: the account database's is logged in again for the customer's.
+        if (!FMetaData->ConnectMeta(Host, true)) return false;
+        struct Offline {
+            ~Offline() { FMetaData->MetaConnection.Close(); }
+        } offline;
+        return ConnectDb(Host, &FMetaData->MetaConnection);
     } catch (const std::exception& e) {
         SysLog(1, QStringLiteral("<TFData.DataConnect>: ") + kConnectError + QStringLiteral(": ") + Host);
         SysLog(4, QStringLiteral("<TFData.DataConnect>: ") + DataModuleWhat(e));
@@ -142,13 +147,13 @@ bool TFData::DataConnect(const QString& Host) {
     }
 }
 
-bool TFData::ConnectDb(const QString& Host) {
+bool TFData::ConnectDb(const QString& Host, db::Connection* over) {
     ++ConnectNr;
     DBConnection.Close();
     SetCustomerParams(Host);
     Params = DBConnection.Params();
     SetConnection(DBConnection, QStringLiteral("DataConnect") + QString::number(ConnectNr));
-    OpenChecked(DBConnection);
+    OpenChecked(DBConnection, over);
     Internet = DBConnection.IsOpen();
     accountDocFolder_ = QStringLiteral("accounts/") + FMetaData->AccountRef() + QStringLiteral("/documents/");
     return true;

@@ -59,7 +59,8 @@ public:
 
     // --- connections ---
     bool DataConnect(const QString& Host);
-    bool ConnectDb(const QString& Host);  // throws on failure
+    // Throws on failure; over: the account database's open link, taken over when it can be.
+    bool ConnectDb(const QString& Host, db::Connection* over = nullptr);
     void ConnectAdmin();
     void ConnectReadOnly();
     void SetConnection(db::Connection& Connection, const QString& ConnectName);
@@ -172,7 +173,8 @@ private:
     void DataModuleCreate();
     void DBConnectionError(const db::DbError& e, bool* suppress);
     void SetCustomerParams(const QString& Host);
-    void OpenChecked(db::Connection& connection);
+    // Opens connection, over the link of `over` when given (db::Connection::OpenOver).
+    void OpenChecked(db::Connection& connection, db::Connection* over = nullptr);
     bool CheckAdd(const QString& table, int clientId, int trajectId = -1);
     bool InsertLogRow(db::Query& Q, int Cat, const QString& Mess);
     void ReportConnectFailure(const QString& method, const QString& message);

@@ -41,7 +41,7 @@ db::ConnectionParams TFMetaData::MetaParams(const QString& Host) const {
                                   {TFData::CaFile(), TFData::CertFile(), TFData::KeyFile()});
 }
 
-bool TFMetaData::ConnectMeta(const QString& Host) {
+bool TFMetaData::ConnectMeta(const QString& Host, bool KeepLink) {
     bool result = false;
     try {
         MetaConnection.Close();
@@ -89,7 +89,7 @@ bool TFMetaData::ConnectMeta(const QString& Host) {
         result = false;
     }
     // Offline: the fetched rows stay readable, no later call reaches the central server.
-    MetaConnection.Close();
+    if (!result || !KeepLink) MetaConnection.Close();
     return result;
 }
 

@@ -25,8 +25,10 @@ public:
     explicit TFMetaData(const TFInstallSettings& install, QObject* parent = nullptr);
     ~TFMetaData() override;
 
-    // Connect, find the account, go offline. Reports its own failures to the user.
-    bool ConnectMeta(const QString& Host);
+    // Connect, find the account, go offline. Reports its own failures to the user. KeepLink:
+    // when the account was found the link stays open, for the customer database's connection
+    // to take over (TFData::DataConnect), which closes it in any case.
+    bool ConnectMeta(const QString& Host, bool KeepLink = false);
     void OpenTables();
     void SetQMessage();
     void ReadAccount(QString& Account, QString& User);

@@ -2,6 +2,7 @@
 #include "core/data/app_info.h"
 #include "core/data/get_text.h"
 #include "core/tests/core_db_fixture.h"
+#include "platform/db/tests/link_proxy.h"
 #include "platform/sys/online.h"
 #include "platform/ui/modal_driver.h"
 
@@ -44,6 +45,23 @@ QString SelectOne(const QString& sql) {
 }
 
 class ConnectionTest : public CoreDbTest {};
+
+// The account database and the customer database are on one server: the sequence makes one TLS
+// link and logs it in again for the customer's database.
+TEST_F(ConnectionTest, TheAccountAndTheCustomerDatabaseShareOneLink) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    const Databases& d = Databases::Get();
+    dbtest::LinkProxy proxy(testsupport::TestEnv::Get().DbPort());
+    ASSERT_GT(proxy.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(Start(coretest::TestInstall(proxy.Port())));
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    EXPECT_EQ(proxy.Accepted(), 1);
+    EXPECT_EQ(SelectOne("select database()"), d.customer->Name());
+    EXPECT_EQ(SelectOne("select substring_index(current_user(), '@', 1)"), d.user);
+    EXPECT_FALSE(FMetaData->MetaConnection.IsOpen());
+    EXPECT_EQ(FMetaData->AccountRef(), "acme");
+    EXPECT_TRUE(messages->Shown().isEmpty());
+}
 
 TEST_F(ConnectionTest, OpensTheCustomerDatabaseOfTheAccount) {
     ORVAT_REQUIRE_SERVICE("mariadb");

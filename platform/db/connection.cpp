@@ -1384,6 +1384,79 @@ void Connection::Open() {
     }
 }
 
+namespace {
+
+// Two parameter sets that would make the same TLS link to the same server: what a change of
+// login keeps.
+bool SameLink(const ConnectionParams& a, const ConnectionParams& b) {
+    for (const char* name : {"Server", "Port", "SSL_ca", "SSL_cert", "SSL_key"}) {
+        const QString key = QLatin1String(name);
+        if (a.Value(key).trimmed() != b.Value(key).trimmed()) return false;
+    }
+    // As Connect reads them: a value left out is its default.
+    const auto charset = [](const ConnectionParams& p) {
+        const QString c = p.Value(QStringLiteral("CharacterSet")).trimmed().toLower();
+        return c.isEmpty() ? QStringLiteral("utf8mb4") : c;
+    };
+    return IsFalse(a.Value(QStringLiteral("UseSSL"))) == IsFalse(b.Value(QStringLiteral("UseSSL"))) &&
+           charset(a) == charset(b) &&
+           SecondsParam(a, "ConnectTimeout", 10) == SecondsParam(b, "ConnectTimeout", 10) &&
+           SecondsParam(a, "ReadTimeout", 0) == SecondsParam(b, "ReadTimeout", 0);
+}
+
+}  // namespace
+
+void Connection::OpenOver(Connection& other) {
+    EnsureThread();
+    if (d->m) {
+        other.Close();
+        return;
+    }
+    if (!defName_.isEmpty() && ConnectionDefs::Has(defName_)) {
+        const ConnectionParams def = ConnectionDefs::Get(defName_);
+        for (const QString& name : def.Names()) params_.SetValue(name, def.Value(name));
+    }
+    if (!other.d->m || other.inTransaction_ || other.pendingCommit_ || !SameLink(other.d->openedWith, params_)) {
+        other.Close();
+        Open();
+        return;
+    }
+    // The statements prepared for the other login go with it; the link itself is kept.
+    MYSQL* h = other.d->m;
+    other.d->CloseStatements();
+    other.d->m = nullptr;
+    other.Close();
+    try {
+        const QString user = params_.Value(QStringLiteral("User_Name"));
+        const QString database = params_.Value(QStringLiteral("Database")).trimmed();
+        const QByteArray u = user.toUtf8(), pw = params_.Value(QStringLiteral("Password")).toUtf8(),
+                         db = database.toUtf8();
+        const QString where = QStringLiteral("%1@%2:%3/%4")
+                                  .arg(user, params_.Value(QStringLiteral("Server")).trimmed(),
+                                       params_.Value(QStringLiteral("Port")).trimmed(), database);
+        if (mysql_change_user(h, u.constData(), pw.constData(), database.isEmpty() ? nullptr : db.constData()) != 0) {
+            const DbError e = ConnectError(h, where);
+            mysql_close(h);
+            throw e;
+        }
+        unsigned int status = 0;
+        mariadb_get_infov(h, MARIADB_CONNECTION_SERVER_STATUS, &status);
+        if (!(status & SERVER_STATUS_AUTOCOMMIT) && mysql_autocommit(h, 1) != 0) {
+            const DbError e = ConnectError(h, where);
+            mysql_close(h);
+            throw e;
+        }
+        d->m = h;
+        d->lost = false;
+        d->zoneOffset = INT_MIN;
+        d->FollowLocalZone();
+        d->openedWith = params_;
+        inTransaction_ = false;
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+    }
+}
+
 void Connection::Close() {
     // Closing a link never made asks nothing of the client library.
     if (d->m) EnsureThread();

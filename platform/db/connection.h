@@ -163,6 +163,12 @@ public:
     void SetConnectionDefName(const QString& n) { defName_ = n; }  // Open() then reads the registry
 
     void Open();   // throws DbError; TLS with CA, client certificate and key, server verified
+    // Open, taking over other's open link when it goes to the same server and port with the same
+    // TLS files and settings: the link is logged in again as this connection's user on its
+    // database (the server's session state of other's login is reset), sparing a second TLS
+    // handshake. Any other case, or other in a transaction, opens a link of its own. other is
+    // closed either way; a refused login closes the taken link too (throws DbError as Open).
+    void OpenOver(Connection& other);
     void Close();
     bool IsOpen() const;
     void Ping();   // throws DbError; reconnects once when the link was lost and AutoReconnect is on

@@ -1139,3 +1139,104 @@ TEST_F(ConnectionDb, OneConnectionPerThread) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(ok.load(), 80);
 }
+
+namespace {
+
+// A second login on a database of its own, on the same server: the account database's login
+// before the customer database's.
+struct OtherLogin {
+    std::unique_ptr<ScratchDatabase> db = std::make_unique<ScratchDatabase>("customer", "other");
+    QString user = "o" + db->Name().left(24);
+    QString password = QStringLiteral("o'w\\=%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    OtherLogin() { db->CreateUser(user, password, "ALL"); }
+    ConnectionParams Params() const {
+        ConnectionParams p = UserParams();
+        p.SetValue("Database", db->Name());
+        p.SetValue("User_Name", user);
+        p.SetValue("Password", password);
+        return p;
+    }
+    std::unique_ptr<Connection> Open() const {
+        auto c = std::make_unique<Connection>();
+        c->SetParams(Params());
+        c->Open();
+        return c;
+    }
+};
+
+// Whether the server still runs the thread, asked by a link of the same login (which sees its
+// own threads); the server ends a closed link's thread shortly after.
+bool ServerThreadGone(const OtherLogin& login, qint64 id) {
+    auto probe = login.Open();
+    for (int i = 0; i < 200; ++i) {
+        if (probe->Execute(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE id = %1").arg(id))
+                .rows.at(0)
+                .at(0)
+                .toLongLong() == 0)
+            return true;
+        probe->Execute("DO SLEEP(0.01)");
+    }
+    return false;
+}
+
+}  // namespace
+
+// The customer database's connection takes over the account database's TLS link and logs in
+// anew on it: the other login's session is gone with its state, and a replaced link later is this
+// connection's own. A refused login closes the taken link; another server, other TLS files or an
+// open transaction make a link of its own.
+TEST_F(ConnectionDb, OpenOverTakesTheSameServersLinkUnderTheNewLogin) {
+    const OtherLogin other;
+    const ConnectionParams mine = UserParams();
+    const struct Case {
+        const char* what;
+        std::function<void(ConnectionParams&)> change;  // of this connection's parameters
+        bool inTransaction;
+        bool taken;    // the same server thread
+        bool refused;
+    } cases[] = {
+        {"same server and files", [](ConnectionParams&) {}, false, true, false},
+        {"another server name", [](ConnectionParams& p) { p.SetValue("Server", p.Value("Server") == "localhost" ? "127.0.0.1" : "localhost"); },
+         false, false, false},
+        // The same file named otherwise is taken as another: the link is not shared on a guess.
+        {"the client key named otherwise",
+         [](ConnectionParams& p) { p.SetValue("SSL_key", QDir::current().relativeFilePath(p.Value("SSL_key"))); }, false,
+         false, false},
+        {"the other in a transaction", [](ConnectionParams&) {}, true, false, false},
+        {"a wrong password", [](ConnectionParams& p) { p.SetValue("Password", "fout"); }, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto from = other.Open();
+        const qint64 was = ServerThreadId(*from);
+        from->Execute("SET @left = 'van de vorige login'");
+        if (c.inTransaction) from->StartTransaction();
+        ConnectionParams p = mine;
+        c.change(p);
+        Connection to;
+        to.SetParams(p);
+        if (c.refused) {
+            EXPECT_THROW(to.OpenOver(*from), DbError);
+            EXPECT_FALSE(to.IsOpen());
+            EXPECT_FALSE(from->IsOpen());
+            EXPECT_TRUE(ServerThreadGone(other, was));
+            continue;
+        }
+        ASSERT_NO_THROW(to.OpenOver(*from));
+        EXPECT_FALSE(from->IsOpen());
+        EXPECT_EQ(ServerThreadId(to) == was, c.taken);
+        const Result who = to.Execute("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1), DATABASE(), @left");
+        EXPECT_EQ(who.rows.at(0).at(0).toString(), mine.Value("User_Name"));
+        EXPECT_EQ(who.rows.at(0).at(1).toString(), mine.Value("Database"));
+        EXPECT_FALSE(who.rows.at(0).at(2).isValid() && !who.rows.at(0).at(2).isNull());
+        // Writes commit on their own, as on a link opened for it.
+        to.Execute("CREATE TABLE IF NOT EXISTS over_t (n INT)");
+        to.Execute("INSERT INTO over_t VALUES (1)");
+        EXPECT_GE(OpenUser()->Execute("SELECT COUNT(*) FROM over_t").rows.at(0).at(0).toLongLong(), 1);
+        // A link lost later is replaced under this connection's login.
+        KillServerSide(to);
+        EXPECT_EQ(to.Execute("SELECT DATABASE()").rows.at(0).at(0).toString(), mine.Value("Database"));
+        if (c.inTransaction) EXPECT_TRUE(ServerThreadGone(other, was));
+    }
+    C().Execute("DROP TABLE IF EXISTS over_t");
+}

@@ -55,6 +55,8 @@ public:
         breakWhen_ = std::move(when);
     }
     int Breaks() const { return breaks_; }
+    // Links made through the relay.
+    int Accepted() const { return accepted_; }
     // Links the relay closed because one side ended its own (the server after a KILL, say).
     int Ended() const { return ended_; }
 
@@ -113,8 +115,12 @@ private:
                 p.client = ::accept(listener_, nullptr, nullptr);
                 p.server = ::socket(AF_INET, SOCK_STREAM, 0);
                 const sockaddr_in a = Loopback(target_);
-                if (p.client < 0 || ::connect(p.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) Close(p);
-                else pairs_.push_back(p);
+                if (p.client < 0 || ::connect(p.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+                    Close(p);
+                } else {
+                    pairs_.push_back(p);
+                    ++accepted_;
+                }
             }
             bool breakAll = false;
             for (size_t i = 0; i < polled; ++i) {
@@ -148,6 +154,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> breaks_{0};
     std::atomic<int> ended_{0};
+    std::atomic<int> accepted_{0};
     std::mutex mutex_;
     std::function<bool()> breakWhen_;
     std::vector<Pair> pairs_;  // the relay thread's own
