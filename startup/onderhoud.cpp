@@ -4,8 +4,12 @@
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "documents/mail/email.h"
+#include "hr/medw_contract.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/clients/client_bewaar_rep.h"
+#include "startup/main_window.h"
+#include "tasks/act_dossiers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,6 +43,14 @@ QDateEdit* MakeDate(QWidget* parent, const QString& name, const QDate& date) {
 
 QString OnderhoudNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 
+QSpinBox* MakeNumber(QWidget* parent, const QString& name, int min, int max, int value) {
+    auto* e = new QSpinBox(parent);
+    e->setObjectName(name);
+    e->setRange(min, max);
+    e->setValue(value);
+    return e;
+}
+
 }  // namespace
 
 TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
@@ -49,22 +61,40 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     Query = new db::Query(this);
     Query1 = new db::Query(this);
 
+    Query2 = new db::Query(this);
+    Query3 = new db::Query(this);
+    Query4 = new db::Query(this);
+
     auto* grid = new QGridLayout;
     int row = 0;
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        grid->addWidget(b, row / 2, row % 2);
+        grid->addWidget(b, row / 3, row % 3);
         ++row;
     };
+    button(BCheckDocs, "BCheckDocs", QStringLiteral("Check docs"));
+    button(BSendTestEmail, "BSendTestEmail", QStringLiteral("Send Test email"));
+    button(BMaakDemo, "BMaakDemo", QStringLiteral("Maak demo"));
     button(BShowConsole, "BShowConsole", QStringLiteral("Show Console"));
     button(BShowForms, "BShowForms", QStringLiteral("Show Forms"));
-    button(BTestMessage, "BTestMessage", QStringLiteral("Test Message"));
-    button(BWeken, "BWeken", QStringLiteral("Aantal weken decl."));
     button(BKoppelWMO, "BKoppelWMO", QStringLiteral("Koppel WMO Indicatie aan Logboek"));
     button(BCopyFromLogboek, "BCopyFromLogboek", QStringLiteral("Copy from Logboek"));
-    button(BSendTestEmail, "BSendTestEmail", QStringLiteral("Send Test email"));
+    button(BNietGekoppeld, "BNietGekoppeld", QStringLiteral("Overzicht niet gekoppelde urenregistraties"));
     button(BUitFile, "BUitFile", QStringLiteral("WMO/JW Bericht uit file ophalen"));
+    button(BOzl2, "BOzl2", QStringLiteral("OZL-Ondersteuning2"));
+    button(BNieuweClienten, "BNieuweClienten", QStringLiteral("Aantal nieuwe clienten in 2022"));
+    button(BIndOzlHlo, "BIndOzlHlo", QStringLiteral("Indicaties (OZL) Hlo"));
+    button(BIndOzlPC, "BIndOzlPC", QStringLiteral("Indicaties (OZL) met PC"));
+    button(BIndOmdHlo, "BIndOmdHlo", QStringLiteral("Indicaties (OMD) Hlo"));
+    button(BTestMessage, "BTestMessage", QStringLiteral("Test Message"));
+    button(BMedwBeschikbaar, "BMedwBeschikbaar", QStringLiteral("Medw Beschikbaar"));
+    button(BMedwZiekte, "BMedwZiekte", QStringLiteral("Medw ZiektePerc"));
+    button(BClearOudMedw, "BClearOudMedw", QStringLiteral("Clear Oud Medwerker velden"));
+    button(BBewaarTermijn, "BBewaarTermijn", QStringLiteral("BewaarTermijn overzicht"));
+    button(BWeken, "BWeken", QStringLiteral("Aantal weken decl."));
+    button(BUwvTaken, "BUwvTaken", QStringLiteral("Set UWV/UWVjob taken op intakeDate"));
+    button(BActDossier, "BActDossier", QStringLiteral("Act => dossier"));
 
     EeMail = new QLineEdit(this);
     EeMail->setObjectName(QStringLiteral("EeMail"));
@@ -77,19 +107,38 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     mailGrid->addWidget(new QLabel(QStringLiteral("Att.:"), this), 1, 0, Qt::AlignTop);
     mailGrid->addWidget(Att, 1, 1);
 
-    ECopyClient = new QSpinBox(this);
-    ECopyClient->setObjectName(QStringLiteral("ECopyClient"));
-    ECopyClient->setRange(0, 999999999);
-    auto* copyRow = new QHBoxLayout;
-    copyRow->addWidget(new QLabel(QStringLiteral("Client:"), this));
-    copyRow->addWidget(ECopyClient);
+    const QDate today = QDate::currentDate();
+    eDocDateVan = MakeDate(this, QStringLiteral("eDocDateVan"), today);
+    eDocDateTot = MakeDate(this, QStringLiteral("eDocDateTot"), today);
+    ELogVanaf = MakeDate(this, QStringLiteral("ELogVanaf"), QDate(2023, 1, 1));
+    EHloVanaf = MakeDate(this, QStringLiteral("EHloVanaf"), QDate(2024, 1, 1));
+    ECopyClient = MakeNumber(this, QStringLiteral("ECopyClient"), 0, 999999999, 1500);
+    EOpdrachtgever = MakeNumber(this, QStringLiteral("EOpdrachtgever"), 0, 999999999, 19);
+    EMedw = MakeNumber(this, QStringLiteral("EMedw"), 0, 999999999, 1);
+    EJaar = MakeNumber(this, QStringLiteral("EJaar"), 2000, 2100, 2022);
+    EBewaarJaren = MakeNumber(this, QStringLiteral("EBewaarJaren"), 1, 100, 10);
+    connect(EJaar, &QSpinBox::valueChanged, this,
+            [this](int jaar) { BNieuweClienten->setText(QStringLiteral("Aantal nieuwe clienten in %1").arg(jaar)); });
 
+    auto* inputs = new QGridLayout;
+    int irow = 0;
+    auto input = [&](const QString& label, QWidget* a, const QString& label2 = {}, QWidget* b = nullptr) {
+        inputs->addWidget(new QLabel(label, this), irow, 0);
+        inputs->addWidget(a, irow, 1);
+        if (b) {
+            inputs->addWidget(new QLabel(label2, this), irow, 2);
+            inputs->addWidget(b, irow, 3);
+        }
+        ++irow;
+    };
     VanDate = MakeDate(this, QStringLiteral("VanDate"), QDate(2022, 2, 1));
     Totdate = MakeDate(this, QStringLiteral("Totdate"), QDate(2023, 9, 1));
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(VanDate);
-    dates->addWidget(new QLabel(QStringLiteral("t/m:"), this));
-    dates->addWidget(Totdate);
+    input(QStringLiteral("Van datum:"), eDocDateVan, QStringLiteral("t/m:"), eDocDateTot);
+    input(QStringLiteral("Periode:"), VanDate, QStringLiteral("t/m:"), Totdate);
+    input(QStringLiteral("Medewerker:"), EMedw, QStringLiteral("Client:"), ECopyClient);
+    input(QStringLiteral("Opdrachtgever:"), EOpdrachtgever, QStringLiteral("Einddatum vanaf:"), EHloVanaf);
+    input(QStringLiteral("Jaar nieuwe clienten:"), EJaar, QStringLiteral("Uren vanaf:"), ELogVanaf);
+    input(QStringLiteral("Bewaartermijn [jaren]:"), EBewaarJaren);
 
     auto* themes = new QGroupBox(QStringLiteral("Kleur schema"), this);
     RLicht = new QRadioButton(QStringLiteral("Licht"), themes);
@@ -104,9 +153,8 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
-    main->addLayout(copyRow);
+    main->addLayout(inputs);
     main->addLayout(mailGrid);
-    main->addLayout(dates);
     main->addWidget(themes);
 
     connect(BShowConsole, &QPushButton::clicked, this, [this] { ShowConsole(); });
@@ -117,13 +165,27 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     connect(BWeken, &QPushButton::clicked, this, [this] { AantalWekenDecl(); });
     connect(BKoppelWMO, &QPushButton::clicked, this, [this] { KoppelWMOIndicatie(); });
     connect(BCopyFromLogboek, &QPushButton::clicked, this, [this] { CopyFromLogboek(ECopyClient->value()); });
+    connect(BCheckDocs, &QPushButton::clicked, this, [this] { CheckDocs(); });
+    connect(BNietGekoppeld, &QPushButton::clicked, this, [this] { NietGekoppeldeUren(); });
+    connect(BNieuweClienten, &QPushButton::clicked, this, [this] { NieuweClienten(); });
+    connect(BIndOzlHlo, &QPushButton::clicked, this, [this] { IndicatiesHlo(0); });
+    connect(BIndOmdHlo, &QPushButton::clicked, this, [this] { IndicatiesHlo(6); });
+    connect(BIndOzlPC, &QPushButton::clicked, this, [this] { IndicatiesMetPC(); });
+    connect(BMedwBeschikbaar, &QPushButton::clicked, this, [this] { MedwBeschikbaar(); });
+    connect(BMedwZiekte, &QPushButton::clicked, this, [this] { MedwZiektePerc(); });
+    connect(BBewaarTermijn, &QPushButton::clicked, this, [this] { BewaarTermijn(); });
+    connect(BUwvTaken, &QPushButton::clicked, this, [this] { SetUwvTakenOpIntake(); });
+    connect(BActDossier, &QPushButton::clicked, this, [this] { ActDossier(); });
+    connect(BClearOudMedw, &QPushButton::clicked, this, [this] { ClearOudMedewerkers(); });
+    connect(BMaakDemo, &QPushButton::clicked, this, [this] { MaakDemo(); });
+    connect(BOzl2, &QPushButton::clicked, this, [this] { OzlOndersteuning2(); });
     connect(rgThemes, &QButtonGroup::idClicked, this, [this](int id) { SetTheme(id); });
 }
 
 void TFOnderhoud::Start() {
     if (FData) {
         Query->SetConnection(&FData->DBConnection);
-        Query1->SetConnection(&FData->DBConnection);
+        for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
     }
     BSendTestEmail->setEnabled(FEmail != nullptr);
     show();
@@ -170,33 +232,78 @@ void TFOnderhoud::ShowForms() {
     Display(QStringLiteral("=== Totaal: ") + QString::number(count));
 }
 
+QPalette TFOnderhoud::ThemePalette(int index) {
+    // Fusion's own palettes: the light one as the style gives it, the dark one with Fusion's
+    // colours for a dark scheme (this Qt gives that one only under a dark desktop).
+    if (index != 1) {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        return fusion ? fusion->standardPalette() : QPalette();
+    }
+    const QColor windowText(240, 240, 240);
+    const QColor background(50, 50, 50);
+    const QColor light = background.lighter(150);
+    const QColor mid = background.darker(130);
+    const QColor dark = background.darker(150);
+    const QColor base = background.darker(140);
+    const QColor shadow = dark.darker(135);
+    const QColor highlight(48, 140, 198);
+    const QColor disabledText(130, 130, 130);
+    QPalette p(windowText, background, light, dark, mid, windowText, base);
+    p.setBrush(QPalette::Midlight, mid.lighter(110));
+    p.setBrush(QPalette::Button, background);
+    p.setBrush(QPalette::Shadow, shadow);
+    p.setBrush(QPalette::HighlightedText, windowText);
+    p.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
+    p.setBrush(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    p.setBrush(QPalette::Disabled, QPalette::Base, background);
+    p.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    p.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    p.setBrush(QPalette::Active, QPalette::Highlight, highlight);
+    p.setBrush(QPalette::Inactive, QPalette::Highlight, highlight);
+    p.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    p.setBrush(QPalette::ToolTipBase, background.lighter(120));
+    p.setBrush(QPalette::ToolTipText, windowText);
+    QColor placeholder = windowText;
+    placeholder.setAlpha(128);
+    p.setBrush(QPalette::PlaceholderText, placeholder);
+    p.setBrush(QPalette::Link, highlight.lighter(130));
+    return p;
+}
+
 void TFOnderhoud::SetTheme(int index) {
-    // Both schemes on the one style every platform has; the dark one with slate-grey colours.
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!style) {
         FMess->Message(QStringLiteral("Kleur schema is niet beschikbaar."), 1);
         return;
     }
     QApplication::setStyle(style);
-    if (index != 1) {
-        QApplication::setPalette(style->standardPalette());
-        return;
-    }
-    QPalette p;
-    const QColor base(0x2f, 0x3b, 0x45), window(0x3c, 0x4a, 0x56), text(0xe8, 0xec, 0xef);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(0x70, 0x80, 0x90));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    QApplication::setPalette(p);
+    QApplication::setPalette(ThemePalette(index));
 }
+
+void TFOnderhoud::ActDossier() {
+    // The list opens dossiers and projects through the main window, as from its menu.
+    if (!TFActDossiers::NavToDossier)
+        TFActDossiers::NavToDossier = [](int ClientId, int Product) {
+            if (FMain) FMain->NavToDossier(ClientId, Product);
+        };
+    if (!TFActDossiers::NavToProject)
+        TFActDossiers::NavToProject = [](int ProjectId) {
+            if (FMain) FMain->NavToProject(ProjectId);
+        };
+    ActDossiers().Start();
+}
+
+void TFOnderhoud::MedwBeschikbaar() {
+    const int minuten = TFMedw_Contract::MedwBeschikbaar(EMedw->value(), VanDate->date(), Totdate->date());
+    Display(QStringLiteral("Beschikbaar: ") + OnderhoudNum(minuten / 60.0));
+}
+
+void TFOnderhoud::MedwZiektePerc() {
+    Display(QStringLiteral("Ziekte: ") + OnderhoudNum(TFMedw_Contract::MedwZiektePerc(EMedw->value(), VanDate->date())));
+}
+
+void TFOnderhoud::BewaarTermijn() { TFClientBewaarRep().Print(EBewaarJaren->value()); }
 
 TFOnderhoud::WeekCounts TFOnderhoud::CountWeeks(const QDate& V, const QDate& T) {
     WeekCounts r;

@@ -7,6 +7,8 @@
 #include "platform/ui/form.h"
 
 #include <QDate>
+#include <QList>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,9 @@ class Query;
 //
 // Every tool that writes asks first (a Yes/No question through FMess) and does all its writes in
 // one transaction on the data module's connection: "Nee" changes nothing, and a failing statement
-// rolls back everything the tool did. No tool writes rows for a client, employee or commissioner
-// number fixed in the program: the client of "Copy from Logboek" is an input of the panel.
+// rolls back everything the tool did; the long repairs commit per employee or per client and say
+// on the console which ones failed. No client, employee, commissioner, year or term is fixed in
+// the program: each is an input of the panel, with the number the tool was made for as default.
 class TFOnderhoud : public ui::Form {
     Q_OBJECT
 public:
@@ -50,7 +53,37 @@ public:
     quint64 SendTestEmail();
     void ShowConsole();
     void ShowForms();    // caption " - " class name of every form, then "=== Totaal: " n
-    void SetTheme(int index);  // 0 "Licht", 1 "Donker"
+    // 0 "Licht", 1 "Donker": Fusion with its light palette, or its dark one (the palette the
+    // style itself gives under a dark colour scheme).
+    void SetTheme(int index);
+    static QPalette ThemePalette(int index);
+
+    // "Act => dossier": the per-day participant list of the group activities.
+    void ActDossier();
+    // "Medw Beschikbaar" and "Medw ZiektePerc" for the employee of EMedw.
+    void MedwBeschikbaar();
+    void MedwZiektePerc();
+    // "BewaarTermijn overzicht": the retention report with the term of EBewaarJaren.
+    void BewaarTermijn();
+    // "Set UWV/UWVjob taken op intakeDate": asks, then one statement; the rows changed, -1 when
+    // declined or failed.
+    int SetUwvTakenOpIntake();
+    static QString UwvTakenQuestion(int rows);
+
+    // --- listings (onderhoud_listings.cpp), on the console ---
+    // "Check docs": the documents from eDocDateVan to eDocDateTot whose file is not on the
+    // file server. FileExists tells (tests replace it); unset, the SFTP file store.
+    void CheckDocs();
+    std::function<bool(const QString& serverFile)> FileExists;
+    // "Overzicht niet gekoppelde urenregistraties": hours after ELogVanaf linked to nothing.
+    void NietGekoppeldeUren();
+    // "Aantal nieuwe clienten in ...": OZL and OMD clients whose care began in the year EJaar.
+    void NieuweClienten();
+    // "Indicaties (OZL) met PC": every active OZL client with its indications, as CSV lines.
+    void IndicatiesMetPC();
+    // "Indicaties (OZL) Hlo" / "(OMD) Hlo": the indications of the commissioner EOpdrachtgever
+    // ending on or after EHloVanaf, for Product 0 (OZL) or 6 (OMD).
+    void IndicatiesHlo(int Product);
 
     // "Aantal weken decl.": four week counts between V and T (dates as the pickers give them).
     struct WeekCounts {
@@ -76,6 +109,26 @@ public:
     // The file picker of BUitFileClick; tests replace it.
     std::function<QStringList()> ChooseFiles;
 
+    // "Clear Oud Medwerker velden": every archived employee but Ident 1, after its own question,
+    // emptied for good in a transaction of its own; files on the server after the commit. The
+    // employees removed.
+    int ClearOudMedewerkers();
+    static QString ClearQuestion(const QString& naam);
+    // "Maak demo": only on the database named DemoDatabase, after the question; one transaction.
+    bool MaakDemo();
+    static inline const QString DemoDatabaseName = QStringLiteral("orvat_demo");
+    QString DemoDatabase = DemoDatabaseName;
+    static QString MaakDemoQuestion();
+    static QString MaakDemoRefused();
+    // The random replacement of a value with an alphabet (at most 15 characters, blanks kept,
+    // the first upper case; an empty value gives 8 characters).
+    static QString RandomReplace(const QString& value, const QString& alphabet);
+    // "OZL-Ondersteuning2": the life areas and support-need lists once, then per client its
+    // plan texts and selections in a transaction of its own; a client already converted is left
+    // alone. The clients that could not be converted.
+    QList<int> OzlOndersteuning2();
+    static QString OzlQuestion();
+
     // The questions the repairs ask.
     static QString CopyQuestion(int rows, int ClientId);
     static QString KoppelQuestion(int indications);
@@ -83,7 +136,15 @@ public:
     // Inputs.
     QDateEdit* VanDate;
     QDateEdit* Totdate;
-    QSpinBox* ECopyClient;  // the client of "Copy from Logboek"
+    QDateEdit* eDocDateVan;  // "Check docs", today when made
+    QDateEdit* eDocDateTot;
+    QDateEdit* ELogVanaf;    // "Overzicht niet gekoppelde urenregistraties", 1 January 2023
+    QDateEdit* EHloVanaf;    // the Hlo exports: indications ending on or after, 1 January 2024
+    QSpinBox* ECopyClient;   // the client of "Copy from Logboek", 1500
+    QSpinBox* EOpdrachtgever;  // the commissioner of the Hlo exports, 19
+    QSpinBox* EMedw;         // the employee of "Medw Beschikbaar" and "Medw ZiektePerc", 1
+    QSpinBox* EJaar;         // the year of "Aantal nieuwe clienten in", 2022
+    QSpinBox* EBewaarJaren;  // the retention term, 10 years
     QButtonGroup* rgThemes;
     QRadioButton* RLicht;
     QRadioButton* RDonker;
@@ -99,10 +160,27 @@ public:
     QPushButton* BWeken;
     QPushButton* BSendTestEmail;
     QPushButton* BUitFile;
+    QPushButton* BCheckDocs;
+    QPushButton* BNietGekoppeld;
+    QPushButton* BNieuweClienten;
+    QPushButton* BIndOzlHlo;
+    QPushButton* BIndOzlPC;
+    QPushButton* BIndOmdHlo;
+    QPushButton* BMedwBeschikbaar;
+    QPushButton* BMedwZiekte;
+    QPushButton* BBewaarTermijn;
+    QPushButton* BUwvTaken;
+    QPushButton* BActDossier;
+    QPushButton* BClearOudMedw;
+    QPushButton* BMaakDemo;
+    QPushButton* BOzl2;
 
     // Work queries, bound by Start.
     db::Query* Query;
     db::Query* Query1;
+    db::Query* Query2;
+    db::Query* Query3;
+    db::Query* Query4;
 
 private:
     // Runs the writes of one repair in a transaction; false (rolled back) when a statement

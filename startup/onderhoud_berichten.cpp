@@ -3,10 +3,12 @@
 #include "startup/onderhoud.h"
 
 #include "core/procs/com_proc.h"
+#include "declarations/frame/fr_wmo.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/xml/xml.h"
+#include "startup/main_window.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,8 +74,15 @@ void TFOnderhoud::BUitFileClick() {
             FVecozoBerichten->VerwerkTestToewijzing(b, payload);
         else if (subtype == QLatin1String("WMO319") || subtype == QLatin1String("JW319"))
             FVecozoBerichten->VerwerkTestAntwoord(b, payload);
-        else
-            // Declaration answers are processed by the declarations tab when it offers that.
+        else if (subtype == QLatin1String("WMO325") || subtype == QLatin1String("JW325")) {
+            // A declaration answer goes through the declarations tab, as a fetched one does.
+            auto* section = FMain ? qobject_cast<TFrWMODeclaraties*>(FMain->TabFrame(MainTab::WMODecl)) : nullptr;
+            if (section && section->FrCurrent)
+                section->FrCurrent->VerwerkTestDeclRetour(b, payload);
+            else
+                Display(QStringLiteral("*** Bericht uit file \"") + file + QStringLiteral("\" (") + subtype +
+                        QStringLiteral(") niet verwerkt: open eerst het tabblad met de declaraties"));
+        } else
             Display(QStringLiteral("*** Bericht uit file \"") + file + QStringLiteral("\" (") + subtype +
                     QStringLiteral(") niet verwerkt"));
     }
