@@ -22,6 +22,14 @@ QString OnderhoudRepairsWhat(const std::exception& e) { return QString::fromUtf8
 // A statement that the data module logged as failed ends the repair.
 struct OnderhoudRepairsStepFailed {};
 
+
+// A read inside a repair: true unless the statement failed (an empty result is no failure).
+bool OnderhoudRepairsRead(db::Query& q, const QString& sql, const db::Params& params = {}) {
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, sql, params);
+    return FData->FailCount() == fails;
+}
+
 }  // namespace
 
 QString TFOnderhoud::CopyQuestion(int rows, int ClientId) {
@@ -170,8 +178,10 @@ int TFOnderhoud::ClearOudMedewerkers() {
                           QStringLiteral(" where Ident=:Ident and Deleted<>0");
 
     if (!FData->SetSQL(*Query, QStringLiteral("select Ident, Naam from medewerkers where Deleted<>0 and Ident<>1 "
-                                              "order by Ident")))
+                                              "order by Ident"))) {
+        Display(QStringLiteral("***** Einde *****"));
         return 0;
+    }
     struct Medw {
         int ident;
         QString naam;
@@ -199,19 +209,23 @@ int TFOnderhoud::ClearOudMedewerkers() {
             auto step = [&](bool done) {
                 if (!done || FData->FailCount() != failsBefore) throw OnderhoudRepairsStepFailed{};
             };
-            // The row first: it is locked for the rest, and still archived, or nothing happens.
-            step(FData->ExecSQL(*Query2, empty, who));
-            if (Query2->RowsAffected() != 1) {
+            // The row first: locked for the rest, and still archived, or nothing happens.
+            step(OnderhoudRepairsRead(*Query2, QStringLiteral("select Ident from medewerkers where Ident=:Ident and Deleted<>0 "
+                                                              "for update"),
+                                      who));
+            if (Query2->IsEmpty()) {
                 gone = true;
                 return false;
             }
+            Query2->Close();
+            step(FData->WriteQuery(empty, who));
             for (const auto& t : byMedw)
                 step(FData->WriteQuery(QStringLiteral("delete from %1 where %2=:Ident").arg(QLatin1String(t[0]), QLatin1String(t[1])),
                                        who));
             step(EditIncident().DelAllMIM(m.ident));
             const db::Params docs{{QStringLiteral("Ident"), m.ident}, {QStringLiteral("Source"), 1},
                                   {QStringLiteral("MasterType"), 17}};
-            step(FData->SetSQL(*Query3, QStringLiteral("select Bestand from documenten where Source=:Source and "
+            step(OnderhoudRepairsRead(*Query3, QStringLiteral("select Bestand from documenten where Source=:Source and "
                                                        "MasterType=:MasterType and MasterId=:Ident for update"),
                                docs));
             for (Query3->First(); !Query3->Eof(); Query3->Next())
@@ -283,7 +297,7 @@ bool TFOnderhoud::MaakDemo() {
         };
         auto field = [](db::Query* q, const char* name) { return q->FieldByName(QLatin1String(name)).AsString(); };
 
-        step(FData->SetSQL(*Query1, QStringLiteral("select Ident, BSN, GebNaam, Voornamen, Achternaam, Roepnaam, "
+        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, BSN, GebNaam, Voornamen, Achternaam, Roepnaam, "
                                                    "Voorletters, Postcode from clienten order by Ident for update")));
         // An invoice names the client that lived at its postcode: the first such client's new name.
         QHash<QString, QString> byPostcode;
@@ -310,7 +324,7 @@ bool TFOnderhoud::MaakDemo() {
         }
         Query1->Close();
 
-        step(FData->SetSQL(*Query1, QStringLiteral("select Ident, Naam, Postcode from factuur where product=1 "
+        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, Naam, Postcode from factuur where product=1 "
                                                    "order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             const QString postcode = field(Query1, "Postcode");
@@ -323,7 +337,7 @@ bool TFOnderhoud::MaakDemo() {
         }
         Query1->Close();
 
-        step(FData->SetSQL(*Query1, QStringLiteral("select Ident, Naam, Voornaam, Getrnaam, Gebnaam, Roepnaam, "
+        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, Naam, Voornaam, Getrnaam, Gebnaam, Roepnaam, "
                                                    "Voorletters, BSN from medewerkers order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             step(FData->WriteQuery(

@@ -94,10 +94,13 @@ void EmployeeRows(int medw, const std::function<void(const QString&)>& exec) {
              "insert into incident (Type, Client_Id) values (1, %1);"
              "insert into incident_log (Inc_Id) values (last_insert_id());"
              "insert into incident (Type, Client_Id) values (0, %1);"  // a client incident of client %1 stays
-             "insert into logboek (Medw_Id, Client_Id, Product, Datum, Uren) values (%1, 77, 1, '2024-10-27', 7.33);"
-             "insert into documenten (Source, MasterType, MasterId, Client_Id, Bestand, Datum) values "
-             "(1, 17, %1, %1, 'medw/%1.pdf', '2024-02-29')")
+             "insert into logboek (Medw_Id, Client_Id, Product, Datum, Uren) values (%1, 77, 1, '2024-10-27', 7.33)")
              .arg(m));
+    // Employee 5 has no documents.
+    if (medw != 5)
+        exec(QStringLiteral("insert into documenten (Source, MasterType, MasterId, Client_Id, Bestand, Datum) values "
+                            "(1, 17, %1, %1, 'medw/%1.pdf', '2024-02-29')")
+                 .arg(m));
 }
 
 // The columns a name, an address or a date can be in (a number compared with text is 0).
@@ -185,10 +188,9 @@ TEST_F(OnderhoudPurge, AsksPerEmployeeAndEmptiesOnlyTheOnesConfirmed) {
     EXPECT_EQ(Count("incident", "Type=1 and Client_Id in (2, 5)"), 0);
     EXPECT_EQ(Count("incident_log"), 3);
     EXPECT_EQ(Count("incident", "Type=0"), 5);  // the clients' incidents stay
-    EXPECT_EQ(Count("documenten", "MasterId in (2, 5)"), 0);
+    EXPECT_EQ(Count("documenten", "MasterId=2"), 0);
     EXPECT_EQ(Count("documenten"), 3);
-    deletedFiles.sort();
-    EXPECT_EQ(deletedFiles, (QStringList{"medw/2.pdf", "medw/5.pdf"}));
+    EXPECT_EQ(deletedFiles, QStringList{"medw/2.pdf"});
 
     // Nothing personal left in the row: no column holds a value it had, the login is gone and
     // the name stays for the hours that carry it.
@@ -256,11 +258,11 @@ TEST_F(OnderhoudPurge, ARefusalALostLinkOrARestoreLeavesThatEmployeeWhole) {
         }
         EXPECT_EQ(Count("medw_dipl", "Medw_Id=2"), 1);
         EXPECT_EQ(Count("documenten", "MasterId=2"), 1);
-        // Kees, after the failure, is done once; his file goes, Jan's does not.
+        // Kees, after the failure, is done once; Jan's file stays.
         EXPECT_EQ(CustomerValue("select concat(Naam, '|', Gebruiker, '|', coalesce(BSN, '-')) from medewerkers where Ident=5"),
                   "Kees Ook||-");
         EXPECT_EQ(Count("medw_dipl", "Medw_Id=5"), 0);
-        EXPECT_EQ(deletedFiles, QStringList{"medw/5.pdf"});
+        EXPECT_TRUE(deletedFiles.isEmpty()) << deletedFiles.join(' ').toStdString();
         ExpectWhole(3);
         deletedFiles.clear();
     }
@@ -407,6 +409,145 @@ TEST_F(OnderhoudDemo, ARefusalOrALostLinkLeavesTheDatabaseAsItWas) {
     messages->Expect(ui::MessageKind::Confirmation, TFOnderhoud::MaakDemoQuestion(), ui::mrYes);
     EXPECT_TRUE(panel->MaakDemo());
     EXPECT_EQ(PersonalLeft(true), 0);
+}
+
+// --- "OZL-Ondersteuning2" ----------------------------------------------------------------------
+
+class OnderhoudOzl : public OnderhoudLong {
+protected:
+    void SetUp() override {
+        OnderhoudLong::SetUp();
+        Fill();
+    }
+    void Fill() {
+        CustomerExec(
+            "delete from leefgebieden; delete from lg_item; delete from wmo_ob; delete from wmo_ob_kenmerk; "
+            "delete from wmo_ob_subkenmerk; delete from wmo_pp_ob; delete from enum_leefgebieden; delete from enum_ob; "
+            "delete from persoonlijkplan; delete from persoonlijkplan_ob; delete from eval; delete from hoofddoelen; "
+            "delete from doel;"
+            "insert into leefgebieden (Oms) values ('oud gebied');"
+            "insert into lg_item (Lg_Id, Client_Id, Beschrijving) values (1, 100, 'oude tekst');"
+            "insert into enum_leefgebieden (Ident, Nr, Naam) values (1, 1, 'Wonen'), (2, 2, 'Financiën'), (3, 9, 'Overige');"
+            // List 1: level 0 two needs, level 1 none, level 2 one, level 3 only a deleted one; list 2: level 0.
+            "insert into enum_ob (Ident, Num, Niveau, Nr, Oms, Deleted) values "
+            "(10, 1, 0, 2, 'Hulp bij geld', 0), (11, 1, 0, 1, 'Hulp bij post', 0), (12, 1, 2, 1, 'Structuur', 0), "
+            "(13, 1, 3, 1, 'Vervallen', 1), (20, 2, 0, 1, 'Dagbesteding', 0);"
+            "insert into persoonlijkplan (Ident, Client_Id, Product, NoHulp, cp1_Naam, cp1_eMail, Med, MedGebruik, "
+            "HuidigeSituatie) values "
+            "(500, 100, 0, 0, 'W. Wijk', 'w@wijk.nl', 1, 'Dagelijks', 'Woont alleen'),"
+            "(501, 101, 0, 1, 'Niet getoond', '', 0, 'Niet getoond', 'Kapot');"
+            "insert into eval (Client_Id, Product, Datum, HulpStand, MedDoen, DiaStand) values "
+            "(100, 0, '2024-02-29', 'Goed', 'Blijven', 'Stabiel');"
+            "insert into persoonlijkplan_ob (Client_Id, Detail_Id, Source_Id) values "
+            "(100, 500, 11), (100, 500, 12), (100, 999, 10), (101, 501, 20);"
+            "insert into hoofddoelen (Ident, Client_Id, Product, Lg_Id, HuidigeSituatie, Evaluatie) values "
+            "(1, 100, 0, 1, 'Huurhuis', ''), (2, 100, 0, 2, '', 'Schulden weg');"
+            "insert into doel (HD_Id, Client_Id, Product, Nr, Doel, Evaluatie) values "
+            "(1, 100, 0, 1, 'Zelf schoonmaken', 'Lukt'), (1, 100, 0, 2, 'Overige', ''), (1, 100, 3, 3, 'Andere dienst', '')");
+    }
+    // Every row the conversion writes, as text.
+    static QString Snapshot() {
+        return CustomerValue(
+            "select concat_ws('#', "
+            "(select group_concat(concat_ws('|', Ident, Nr, Oms) order by Ident) from leefgebieden), "
+            "(select group_concat(concat_ws('|', Ident, Lg_Id, Client_Id, Product, Datum, Beschrijving) order by Ident) from lg_item), "
+            "(select group_concat(concat_ws('|', Ident, Nr, Oms) order by Ident) from wmo_ob), "
+            "(select group_concat(concat_ws('|', Ident, OB_Id, Nr, Oms) order by Ident) from wmo_ob_kenmerk), "
+            "(select group_concat(concat_ws('|', Ident, Kenmerk_Id, Nr, Oms) order by Ident) from wmo_ob_subkenmerk), "
+            "(select group_concat(concat_ws('|', Ident, Detail_Id, Client_Id, Source_Id, Product) order by Ident) from wmo_pp_ob))");
+    }
+    static QString Item(int client, const QString& area) {
+        return CustomerValue(QStringLiteral("select group_concat(i.Beschrijving order by i.Ident separator '~') from lg_item i "
+                                            "join leefgebieden l on l.Ident=i.Lg_Id where i.Client_Id=%1 and l.Oms='%2'")
+                                 .arg(client)
+                                 .arg(area));
+    }
+    void Run(const QList<int>& failedExpected) {
+        messages->Expect(ui::MessageKind::Confirmation, TFOnderhoud::OzlQuestion(), ui::mrYes);
+        if (!failedExpected.isEmpty())
+            messages->Expect(ui::MessageKind::Error,
+                             "Niet omgezet (er is niets van gewijzigd): client 101. Nogmaals uitvoeren zet alleen deze "
+                             "clienten om.",
+                             ui::mrOk);
+        EXPECT_EQ(panel->OzlOndersteuning2(), failedExpected);
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+};
+
+TEST_F(OnderhoudOzl, ConvertsListsAndPlanTextsOnce) {
+    Run({});
+    EXPECT_EQ(CustomerValue("select group_concat(Oms order by Ident) from leefgebieden"), "Wonen,Financiën,Overige");
+    // A level without rows writes no characteristic and does not advance the counter.
+    EXPECT_EQ(CustomerValue("select group_concat(concat(o.Nr, ':', o.Oms, ':', k.Nr, ':', k.Oms, ':', "
+                            "(select group_concat(s.Nr, '=', s.Oms order by s.Nr) from wmo_ob_subkenmerk s where s.Kenmerk_Id=k.Ident)) "
+                            "order by o.Nr, k.Nr separator ' / ') from wmo_ob o join wmo_ob_kenmerk k on k.OB_Id=o.Ident"),
+              "1:Ondersteuning zelfstandig leven 1:0:Niveau 1:1=Hulp bij post,2=Hulp bij geld / "
+              "1:Ondersteuning zelfstandig leven 1:1:Niveau 1B:1=Structuur / "
+              "2:Ondersteuning zelfstandig leven 2:0:Niveau 2:1=Dagbesteding");
+    // The selections of a plan that exists, onto the new needs.
+    EXPECT_EQ(CustomerValue("select group_concat(concat(p.Client_Id, ':', p.Detail_Id, ':', s.Oms) order by p.Client_Id, s.Oms) "
+                            "from wmo_pp_ob p join wmo_ob_subkenmerk s on s.Ident=p.Source_Id"),
+              "100:500:Hulp bij post,100:500:Structuur,101:501:Dagbesteding");
+    EXPECT_EQ(Item(100, "Overige"),
+              "*** Gegevens Hulpverlening ***\rNaam: W. Wijk\rEmail: w@wijk.nl\r\rEvaluatie hulpverlening: \rGoed\r\r\r"
+              "*** Gegevens Medicatie ***\rMedicatie gebruik: \rDagelijks\r\r"
+              "Evaluatie medicatie gebruik; Wat gaan we doen: \rBlijven\r\r\r"
+              "*** Huidige situatie ***\rHuidige situatie: \rWoont alleen\r\r\r"
+              "*** Evaluatie diagnose ***\rEvaluatie diagnose huidige stand van zaken: \rStabiel\r\r\r");
+    EXPECT_EQ(Item(101, "Overige"), "*** Huidige situatie ***\rHuidige situatie: \rKapot\r\r\r");
+    EXPECT_EQ(Item(100, "Wonen"),
+              "orvat: GEGEVENS LEEFGEBIED  EN DOELEN VAN WONEN\r\r*** Huidige situatie: \rHuurhuis\r\r\r"
+              "*** DOEL: Zelf schoonmaken\r*** EVALUATIE DOEL: Zelf schoonmaken: \rLukt\r\r");
+    EXPECT_EQ(Item(100, "Financiën"), "orvat: GEGEVENS LEEFGEBIED  EN DOELEN VAN FINANCIËN\r\r*** Leefgebied evaluatie: \r"
+                                      "Schulden weg\r\r\r");
+    EXPECT_EQ(Count("lg_item", "Datum<>curdate()"), 0);
+    EXPECT_EQ(Count("lg_item", "Beschrijving='oude tekst'"), 0);
+
+    // Run again: nothing changes, nothing is written twice.
+    const QString once = Snapshot();
+    panel->Lines.clear();
+    Run({});
+    EXPECT_EQ(Snapshot(), once);
+    EXPECT_TRUE(panel->Lines.contains("*** OZL-Ondersteuning2: 0 clienten omgezet, 2 al omgezet"));
+}
+
+TEST_F(OnderhoudOzl, ARefusedOrLostRowRollsBackItsClientOnly) {
+    for (bool kill : {false, true}) {
+        SCOPED_TRACE(kill);
+        if (kill) {
+            Fill();
+            panel->Lines.clear();
+        }
+        CustomerExec(kill ? "create trigger t_onderhoud_fail before insert on lg_item for each row "
+                            "set @s = if(NEW.Beschrijving like '%Kapot%', sleep(5), 0)"
+                          : "create trigger t_onderhoud_fail before insert on lg_item for each row "
+                            "if NEW.Beschrijving like '%Kapot%' then signal sqlstate '45000' set message_text = 'geweigerd'; end if");
+        std::atomic<bool> stop{false};
+        std::thread killer;
+        if (kill) killer = KillWhenAsleep(stop);
+        Run({101});
+        stop = true;
+        if (killer.joinable()) killer.join();
+        CustomerExec("drop trigger t_onderhoud_fail");
+        EXPECT_TRUE(panel->Lines.contains("*** Client 101 niet omgezet"));
+        // Client 101's selection went with its text; client 100 is whole.
+        EXPECT_EQ(Count("wmo_pp_ob", "Client_Id=101"), 0);
+        EXPECT_EQ(Count("lg_item", "Client_Id=101"), 0);
+        EXPECT_EQ(Count("lg_item", "Client_Id=100"), 3);
+        EXPECT_EQ(Count("wmo_pp_ob", "Client_Id=100"), 2);
+
+        // The next run converts only client 101, and the lists stay as they are.
+        const QString lists = CustomerValue("select group_concat(Ident order by Ident) from wmo_ob_subkenmerk");
+        const QString client100 = CustomerValue("select group_concat(Ident, Beschrijving order by Ident) from lg_item");
+        Run({});
+        EXPECT_EQ(CustomerValue("select group_concat(Ident order by Ident) from wmo_ob_subkenmerk"), lists);
+        EXPECT_EQ(Count("lg_item", "Client_Id=101"), 1);
+        EXPECT_EQ(CustomerValue("select group_concat(s.Oms) from wmo_pp_ob p join wmo_ob_subkenmerk s on s.Ident=p.Source_Id "
+                                "where p.Client_Id=101"),
+                  "Dagbesteding");
+        EXPECT_EQ(CustomerValue("select group_concat(Ident, Beschrijving order by Ident) from lg_item where Client_Id=100"),
+                  client100);
+    }
 }
 
 }  // namespace
