@@ -4,6 +4,7 @@
 // listings on its console; the main window never shows its button.
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -187,6 +188,8 @@ private:
     // failed or the work threw.
     bool InTransaction(const QString& method, const std::function<bool()>& work);
     bool Confirm(const QString& question);
+    // Opens q; false only when the statement failed (an empty result is no failure).
+    static bool Read(db::Query& q, const QString& sql, const db::Params& params = {});
 };
 
 extern TFOnderhoud* FOnderhoud;

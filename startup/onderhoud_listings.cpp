@@ -31,12 +31,6 @@ QString CsvLine(const QStringList& values) {
 
 QString ListText(const QStringList& texts, int index) { return texts.value(index); }
 
-// Opens q; false only when the statement failed (an empty result is a listing without lines).
-bool ListOpen(db::Query& q, const QString& sql, const db::Params& params = {}) {
-    const int fails = FData->FailCount();
-    FData->SetSQL(q, sql, params);
-    return FData->FailCount() == fails;
-}
 
 // The values of one indication as both exports write them, from the hourly tariff on.
 QStringList IndicationNumbers(db::Query& q) {
@@ -197,7 +191,7 @@ void TFOnderhoud::NieuweClienten() {
 
 void TFOnderhoud::IndicatiesMetPC() {
     if (!FData) return;
-    if (!ListOpen(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, cl.Woonplaats, "
+    if (!Read(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, cl.Woonplaats, "
                                               "z.Status zStatus, z.AfwInzet, ") + kMedwName +
                                    QStringLiteral(" Verantw, ih.Ident IndId, ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, "
                                                   "ih.ProdCode, ih.O_Ident, ih.Frequentie, ih.BudgetUren, ih.Volume, ih.Eh, "
@@ -241,7 +235,7 @@ void TFOnderhoud::IndicatiesMetPC() {
 void TFOnderhoud::IndicatiesHlo(int Product) {
     if (!FData || (Product != 0 && Product != 6)) return;
     const QString service = Product == 0 ? QStringLiteral("zin") : QStringLiteral("omd");
-    if (!ListOpen(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, "
+    if (!Read(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, "
                                               "s.Status sStatus, s.AfwInzet, ") + kMedwName +
                                    QStringLiteral(" Verantw, ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, ih.ProdCode, "
                                                   "ih.O_Ident, ih.Frequentie, ih.BudgetUren, ih.Volume, ih.Eh, o.Naam OpdrNaam "

@@ -38,13 +38,6 @@ QString OzlLevelLabel(int list, int level) {
 QString OzlListName(int list) { return QStringLiteral("Ondersteuning zelfstandig leven %1").arg(list); }
 
 
-// A read inside a repair: true unless the statement failed (an empty result is no failure).
-bool OzlRead(db::Query& q, const QString& sql, const db::Params& params = {}) {
-    const int fails = FData->FailCount();
-    FData->SetSQL(q, sql, params);
-    return FData->FailCount() == fails;
-}
-
 }  // namespace
 
 QString TFOnderhoud::OzlQuestion() {
@@ -83,14 +76,14 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                       fails);
                 obId = FData->GetLastIdent();
             } else {
-                check(OzlRead(*Query2, QStringLiteral("select Ident from wmo_ob where Nr=:Nr and Oms=:Oms order by Ident"),
+                check(Read(*Query2, QStringLiteral("select Ident from wmo_ob where Nr=:Nr and Oms=:Oms order by Ident"),
                                     {{QStringLiteral("Nr"), list}, {QStringLiteral("Oms"), OzlListName(list)}}),
                       fails);
                 obId = Query2->IsEmpty() ? 0 : Query2->Fields(0).AsLargeInt();
             }
             int counter = 0;
             for (int level = 0; level <= 3; ++level) {
-                check(OzlRead(*Query1, QStringLiteral("select Ident, Oms from enum_ob where Num=:Num and Niveau=:Niveau "
+                check(Read(*Query1, QStringLiteral("select Ident, Oms from enum_ob where Num=:Num and Niveau=:Niveau "
                                                             "and deleted=0 order by Nr, Ident"),
                                     {{QStringLiteral("Num"), list}, {QStringLiteral("Niveau"), level}}),
                       fails);
@@ -106,7 +99,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                           fails);
                     kenmerkId = FData->GetLastIdent();
                 } else {
-                    check(OzlRead(*Query2, QStringLiteral("select Ident from wmo_ob_kenmerk where OB_Id=:OB_Id and Nr=:Nr "
+                    check(Read(*Query2, QStringLiteral("select Ident from wmo_ob_kenmerk where OB_Id=:OB_Id and Nr=:Nr "
                                                                 "and Oms=:Oms order by Ident"),
                                         kenmerk),
                           fails);
@@ -125,7 +118,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                               fails);
                         subId = FData->GetLastIdent();
                     } else if (kenmerkId > 0) {
-                        check(OzlRead(*Query2, QStringLiteral("select Ident from wmo_ob_subkenmerk where "
+                        check(Read(*Query2, QStringLiteral("select Ident from wmo_ob_subkenmerk where "
                                                                     "Kenmerk_Id=:Kenmerk_Id and Nr=:Nr order by Ident"),
                                             {{QStringLiteral("Kenmerk_Id"), kenmerkId}, {QStringLiteral("Nr"), nr}}),
                               fails);
@@ -174,7 +167,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
     if (overige == 0) Display(QStringLiteral("*** OZL-Ondersteuning2: geen leefgebied \"Overige\", planteksten niet omgezet"));
 
     // The clients: those with a plan and those with plan selections.
-    if (!OzlRead(*Query, QStringLiteral("select Client_Id from persoonlijkplan where Client_Id>0 union "
+    if (!Read(*Query, QStringLiteral("select Client_Id from persoonlijkplan where Client_Id>0 union "
                                               "select pob.Client_Id from persoonlijkplan_ob pob join persoonlijkplan pp "
                                               "on pp.Ident=pob.Detail_Id where pp.Product is not null order by 1"))) {
         Display(QStringLiteral("*** OZL-Ondersteuning2: de plannen zijn niet gelezen"));
@@ -207,7 +200,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
         try {
             db::Transaction transaction(FData->DBConnection);
             const int fails = FData->FailCount();
-            check(OzlRead(*Query1, QStringLiteral("select pob.Detail_Id, pob.Client_Id, pob.Source_Id, pp.Product from "
+            check(Read(*Query1, QStringLiteral("select pob.Detail_Id, pob.Client_Id, pob.Source_Id, pp.Product from "
                                                         "persoonlijkplan_ob pob join persoonlijkplan pp on pp.Ident=pob.Detail_Id "
                                                         "where pob.Client_Id=:Client_Id and pp.Product is not null "
                                                         "order by pob.Source_Id, pob.Ident"),
@@ -239,14 +232,14 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                           fails);
                     ++written;
                 };
-                check(OzlRead(*Query1, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client_Id "
+                check(Read(*Query1, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client_Id "
                                                             "order by Product, Ident"),
                                     client),
                       fails);
                 for (Query1->First(); !Query1->Eof(); Query1->Next()) {
                     const int product = Query1->FieldByName(QStringLiteral("Product")).AsInteger();
                     const db::Params plan{{QStringLiteral("Client_Id"), clientId}, {QStringLiteral("Product"), product}};
-                    check(OzlRead(*Query2, QStringLiteral("select * from eval where Client_Id=:Client_Id and "
+                    check(Read(*Query2, QStringLiteral("select * from eval where Client_Id=:Client_Id and "
                                                                 "Product=:Product order by Deleted, Datum desc, Ident desc "
                                                                 "limit 1"),
                                         plan),
@@ -292,7 +285,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                     if (!text.isEmpty()) addItem(overige, product, text);
 
                     // The goals, one item per old life area with its header and its goals.
-                    check(OzlRead(*Query2, QStringLiteral("select hd.Lg_Id, elg.Naam, hd.HuidigeSituatie, hd.Activiteiten, "
+                    check(Read(*Query2, QStringLiteral("select hd.Lg_Id, elg.Naam, hd.HuidigeSituatie, hd.Activiteiten, "
                                                                 "hd.Evaluatie, d.Ident Doel_Id, d.Doel, d.Evaluatie DoelEval "
                                                                 "from hoofddoelen hd join enum_leefgebieden elg on elg.Ident=hd.Lg_Id "
                                                                 "left join doel d on d.HD_Id=hd.Ident and d.Product=hd.Product "
@@ -315,7 +308,7 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                             flush();
                             area = lg;
                             areaName = str(Query2, "Naam");
-                            check(OzlRead(*Query3, QStringLiteral("select Ident from leefgebieden where Oms=:Oms "
+                            check(Read(*Query3, QStringLiteral("select Ident from leefgebieden where Oms=:Oms "
                                                                         "order by Ident"),
                                                 {{QStringLiteral("Oms"), areaName}}),
                                   fails);

@@ -23,13 +23,6 @@ QString OnderhoudRepairsWhat(const std::exception& e) { return QString::fromUtf8
 struct OnderhoudRepairsStepFailed {};
 
 
-// A read inside a repair: true unless the statement failed (an empty result is no failure).
-bool OnderhoudRepairsRead(db::Query& q, const QString& sql, const db::Params& params = {}) {
-    const int fails = FData->FailCount();
-    FData->SetSQL(q, sql, params);
-    return FData->FailCount() == fails;
-}
-
 }  // namespace
 
 QString TFOnderhoud::CopyQuestion(int rows, int ClientId) {
@@ -38,6 +31,12 @@ QString TFOnderhoud::CopyQuestion(int rows, int ClientId) {
 
 QString TFOnderhoud::KoppelQuestion(int indications) {
     return QStringLiteral("De weekuren van %1 OZL- en OMD-indicaties opnieuw koppelen?").arg(indications);
+}
+
+bool TFOnderhoud::Read(db::Query& q, const QString& sql, const db::Params& params) {
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, sql, params);
+    return FData->FailCount() == fails;
 }
 
 bool TFOnderhoud::Confirm(const QString& question) {
@@ -210,7 +209,7 @@ int TFOnderhoud::ClearOudMedewerkers() {
                 if (!done || FData->FailCount() != failsBefore) throw OnderhoudRepairsStepFailed{};
             };
             // The row first: locked for the rest, and still archived, or nothing happens.
-            step(OnderhoudRepairsRead(*Query2, QStringLiteral("select Ident from medewerkers where Ident=:Ident and Deleted<>0 "
+            step(Read(*Query2, QStringLiteral("select Ident from medewerkers where Ident=:Ident and Deleted<>0 "
                                                               "for update"),
                                       who));
             if (Query2->IsEmpty()) {
@@ -225,7 +224,7 @@ int TFOnderhoud::ClearOudMedewerkers() {
             step(EditIncident().DelAllMIM(m.ident));
             const db::Params docs{{QStringLiteral("Ident"), m.ident}, {QStringLiteral("Source"), 1},
                                   {QStringLiteral("MasterType"), 17}};
-            step(OnderhoudRepairsRead(*Query3, QStringLiteral("select Bestand from documenten where Source=:Source and "
+            step(Read(*Query3, QStringLiteral("select Bestand from documenten where Source=:Source and "
                                                        "MasterType=:MasterType and MasterId=:Ident for update"),
                                docs));
             for (Query3->First(); !Query3->Eof(); Query3->Next())
@@ -297,7 +296,7 @@ bool TFOnderhoud::MaakDemo() {
         };
         auto field = [](db::Query* q, const char* name) { return q->FieldByName(QLatin1String(name)).AsString(); };
 
-        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, BSN, GebNaam, Voornamen, Achternaam, Roepnaam, "
+        step(Read(*Query1, QStringLiteral("select Ident, BSN, GebNaam, Voornamen, Achternaam, Roepnaam, "
                                                    "Voorletters, Postcode from clienten order by Ident for update")));
         // An invoice names the client that lived at its postcode: the first such client's new name.
         QHash<QString, QString> byPostcode;
@@ -324,7 +323,7 @@ bool TFOnderhoud::MaakDemo() {
         }
         Query1->Close();
 
-        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, Naam, Postcode from factuur where product=1 "
+        step(Read(*Query1, QStringLiteral("select Ident, Naam, Postcode from factuur where product=1 "
                                                    "order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             const QString postcode = field(Query1, "Postcode");
@@ -337,7 +336,7 @@ bool TFOnderhoud::MaakDemo() {
         }
         Query1->Close();
 
-        step(OnderhoudRepairsRead(*Query1, QStringLiteral("select Ident, Naam, Voornaam, Getrnaam, Gebnaam, Roepnaam, "
+        step(Read(*Query1, QStringLiteral("select Ident, Naam, Voornaam, Getrnaam, Gebnaam, Roepnaam, "
                                                    "Voorletters, BSN from medewerkers order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             step(FData->WriteQuery(
