@@ -77,7 +77,10 @@ void TFOnderhoud::BUitFileClick() {
         else if (subtype == QLatin1String("WMO325") || subtype == QLatin1String("JW325")) {
             // A declaration answer goes through the declarations tab, as a fetched one does.
             auto* section = FMain ? qobject_cast<TFrWMODeclaraties*>(FMain->TabFrame(MainTab::WMODecl)) : nullptr;
-            if (section && section->FrCurrent)
+            if (section && section->FrCurrent && section->FrCurrent->Busy())
+                Display(QStringLiteral("*** Bericht uit file \"") + file + QStringLiteral("\" (") + subtype +
+                        QStringLiteral(") niet verwerkt: de declaraties zijn bezig met VECOZO"));
+            else if (section && section->FrCurrent)
                 section->FrCurrent->VerwerkTestDeclRetour(b, payload);
             else
                 Display(QStringLiteral("*** Bericht uit file \"") + file + QStringLiteral("\" (") + subtype +

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -221,6 +223,32 @@ TEST_F(OnderhoudTools, ColourSchemesAreFusionLightAndDark) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Text), fusion->standardPalette().color(QPalette::Text));
     QApplication::setStyle(QStyleFactory::create(styleName));
     QApplication::setPalette(before);
+}
+
+// Saved messages of a subtype nothing processes here, and a declaration answer while the
+// declarations tab was never opened: read, named on the console, nothing written.
+TEST_F(OnderhoudTools, SavedMessagesThatAreNotProcessedAreNamed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto envelope = [&](const QString& name, const QString& subtype) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("<Envelope><Header><RouteringHeader><Berichtsubtype>" + subtype +
+                 "</Berichtsubtype></RouteringHeader></Header></Envelope>")
+                    .toUtf8());
+    };
+    FSettings->FirstInit(Host());
+    FSettings->Init();
+    envelope("status.xml", "WMO323");
+    envelope("antwoord.xml", "JW325");
+    const int before = Count("syslog");
+    panel->ChooseFiles = [&] { return QStringList{dir.filePath("status.xml"), dir.filePath("antwoord.xml")}; };
+    EXPECT_EQ(Click(panel->BUitFile),
+              (QStringList{"*** Bericht uit file \"" + dir.filePath("status.xml") + "\" (WMO323) niet verwerkt",
+                           "*** Bericht uit file \"" + dir.filePath("antwoord.xml") +
+                               "\" (JW325) niet verwerkt: open eerst het tabblad met de declaraties"}));
+    EXPECT_EQ(Count("syslog"), before);
+    EXPECT_TRUE(messages->Shown().isEmpty());
 }
 
 }  // namespace
