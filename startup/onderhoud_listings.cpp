@@ -40,21 +40,30 @@ QStringList IndicationNumbers(db::Query& q) {
     FObj_WMO->GetTarief(QDate::currentDate(), q.FieldByName(QStringLiteral("O_Ident")).AsInteger(), tarief, stuks, eenheid);
     const db::Currency uurTarief = TFObj_WMO::EhToHoursTarief(eenheid, tarief);
     const double uren = TFObj_WMO::EhToHours(q.FieldByName(QStringLiteral("Eh")).AsInteger(),
-                                             q.FieldByName(QStringLiteral("Volume")).AsFloat());
+                                             q.FieldByName(QStringLiteral("Volume")).AsFloat());  // shown only
     const double afw = q.FieldByName(QStringLiteral("AfwInzet")).AsFloat();
     const QDate b = q.FieldByName(QStringLiteral("BeginDate")).AsDate();
     const QDate e = q.FieldByName(QStringLiteral("EndDate")).AsDate();
-    const double afwUren = double(b.daysTo(e)) / 7.0 * afw;
+    // The turnovers exactly from the stored volume: its unit in minutes, and the deviating hours
+    // per week times the days over seven, each rounded once, to the cent.
+    const int eh = q.FieldByName(QStringLiteral("Eh")).AsInteger();
+    const db::Currency volume = db::Currency::FromDouble(q.FieldByName(QStringLiteral("Volume")).AsFloat());
+    const db::Currency omzet =
+        TFObj_WMO::IsTijdInd(eh)
+            ? uurTarief.MulDiv(volume * qRound64(TFObj_WMO::EhToHours(eh, 1) * 60), db::Currency::FromInt(60), 2)
+            : uurTarief.Mul(db::Currency::FromDouble(uren), 2);
+    const qint64 days = b.daysTo(e);
+    const db::Currency afwOmzet = uurTarief.MulDiv(db::Currency::FromDouble(afw) * days, db::Currency::FromInt(7), 2);
     static const QStringList freq{"", "Dag", "Week", "4 Weken", "Maand", "Jaar", "Looptijd"};
     return {q.FieldByName(QStringLiteral("ProdCode")).AsString(),
             uurTarief.FormatDutch(2),
             ListText(freq, q.FieldByName(QStringLiteral("Frequentie")).AsInteger()),
             ListNum(q.FieldByName(QStringLiteral("BudgetUren")).AsFloat()),
             ListNum(uren),
-            uurTarief.Mul(db::Currency::FromDouble(uren), 2).FormatDutch(2),
+            omzet.FormatDutch(2),
             ListNum(afw),
-            ListNum(afwUren),
-            uurTarief.Mul(db::Currency::FromDouble(afwUren), 2).FormatDutch(2)};
+            ListNum(double(days) * afw / 7.0),
+            afwOmzet.FormatDutch(2)};
 }
 
 }  // namespace

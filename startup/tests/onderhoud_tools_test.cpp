@@ -166,6 +166,36 @@ TEST_F(OnderhoudTools, IndicationsOfOneCommissioner) {
     EXPECT_EQ(Click(panel->BIndOmdHlo), heading);  // no OMD row
 }
 
+// The OZL export with postcodes: every active OZL client, with its indications or on a line of
+// its own without one; rejected and ended care and unallocated indications left out.
+TEST_F(OnderhoudTools, OzlClientsWithTheirIndications) {
+    CustomerExec(
+        "delete from zin; delete from opdrachtgevers; delete from medewerkers; delete from product_tarief;"
+        "insert into opdrachtgevers (Ident, Naam) values (19, 'Gemeente Hlo');"
+        "insert into medewerkers (Ident, Naam, NaamTV, Roepnaam) values (4, 'Mol', 'de', 'Mia');"
+        "insert into clienten (Ident, AchterNaam, Roepnaam, PostCode, Woonplaats, Active, pZin) values "
+        "(1, 'Aarts', 'Ad', '8011AA', 'Zwolle', 1, 1), (2, 'Bos', 'Bo', '8011BB', 'Kampen', 1, 1), "
+        "(3, 'Cats', 'Cas', '8011CC', 'Zwolle', 1, 1), (4, 'Dam', 'Dik', '8011DD', 'Zwolle', 0, 1), "
+        "(5, 'Eik', 'Eef', '8011EE', 'Zwolle', 1, 0);"
+        "insert into zin (Client_Id, Status, AfwInzet, Verantw1_Id) values (1, 3, 0, 4), (2, 0, 0, 0), (3, 4, 0, 0), "
+        "(4, 3, 0, 0), (5, 3, 0, 0);"
+        "insert into product_tarief (Product, Source_Id, StartDatum, Tarief, Eenheid) values (9, 70, '2020-01-01', 60, 0);"
+        "insert into indhistory (Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, BeginDate, EndDate, ProdCode, O_Ident, "
+        "Frequentie, BudgetUren, Volume, Eh, twStatus) values "
+        "(1, 0, 19, 'T1', '2024-10-27', '2024-12-31', '07A', 70, 6, 0, 440, 0, 3),"  // 440 minutes: 7:20
+        "(1, 0, 19, 'T2', '2025-01-01', '2025-12-31', '07A', 70, 2, 2, 2, 1, 7)");    // ended: left out
+    const QStringList lines = Click(panel->BIndOzlPC);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("\"Opdrachtgever\",\"Client\",\"Postcode\",\"Woonplaats\",\"Dienst\",\"Status\""));
+    // Without an indication: only the client's seven values.
+    EXPECT_EQ(lines[1], "\"\",\"Bos, Bo\",\"8011BB\",\"Kampen\",\"OZL\",\"Intake\",\"\"");
+    // A tariff of 60 per minute is 3600 an hour; 7:20 is 26.400,00.
+    EXPECT_EQ(lines[2], "\"Gemeente Hlo\",\"Aarts, Ad\",\"8011AA\",\"Zwolle\",\"OZL\",\"Actief\",\"Mia de Mol\",\"T1\","
+                        "\"27-10-2024\",\"31-12-2024\",\"07A\",\"3.600,00\",\"Looptijd\",\"0,00\",\"7,33\",\"26.400,00\","
+                        "\"0,00\",\"0,00\",\"0,00\"");
+    EXPECT_EQ(lines[3], "Aantal: 2");
+}
+
 TEST_F(OnderhoudTools, EmployeeAvailabilityAndSickness) {
     CustomerExec(
         "delete from medewerkers; delete from medw_contract;"
