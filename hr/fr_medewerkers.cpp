@@ -204,6 +204,11 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     });
     MIHistorie->setObjectName(QStringLiteral("MIHistorie"));
     MenuHR->addSeparator();
+    MIMIMStatHR = MenuHR->addAction(QStringLiteral("Medewerkers incidenten statistiek"), this, [this] {
+        if (MIMStatistiek) MIMStatistiek(VanDate, TotDate);
+    });
+    MIMIMStatHR->setObjectName(QStringLiteral("MIMIMStatHR"));
+    MenuHR->addSeparator();
     AddSortMenu(MenuHR, QStringLiteral("Sorteer op achteraam"));
     MenuHR->addSeparator();
     MIUrenReg = MenuHR->addAction(QStringLiteral("Medewerker urenregistratie"), this, [this] { ShowUrenReg(); });
@@ -263,6 +268,14 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     });
     MIGegevens->setObjectName(QStringLiteral("MIGegevens"));
     AddSortMenu(MenuMw, QStringLiteral("Sorteer op achternaam"));
+    MIMIMStat = MenuMw->addAction(QStringLiteral("Medewerkers incidenten statistiek"), this, [this] {
+        if (MIMStatistiek) MIMStatistiek(VanDate, TotDate);
+    });
+    MIMIMStat->setObjectName(QStringLiteral("MIMIMStat"));
+    MIExpFilter = MenuMw->addAction(QStringLiteral("Zoek medewerkers met expertiseprofiel"), this, [] {
+        if (ZoekExpertiseProfiel) ZoekExpertiseProfiel();
+    });
+    MIExpFilter->setObjectName(QStringLiteral("MIExpFilter"));
     SepEigenMw = MenuMw->addSeparator();
     MIEigenMw = eigen(MenuMw, "MIEigenMw");
 
@@ -316,12 +329,15 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
             MIMedwOverzichten->setEnabled(rows);
             MIHROverzichten->setVisible(bool(HROverzichten));
             MIHROverzichten->setEnabled(rows);
+            MIMIMStatHR->setVisible(bool(MIMStatistiek));
             MIEigenOverzichten->setVisible(eigen);
             SepOverzichten->setVisible(MIMedwOverzichten->isVisible() || MIHROverzichten->isVisible() || eigen);
             MenuHR->popup(DBGrid1->viewport()->mapToGlobal(at));
         } else {
             MIGegevens->setVisible(bool(ShowCard));
             MIGegevens->setEnabled(rows);
+            MIMIMStat->setVisible(bool(MIMStatistiek));
+            MIExpFilter->setVisible(bool(ZoekExpertiseProfiel));
             const bool eigen = bool(EigenOverzichten) && FUser && FUser->IsBevoegd(Recht::Medewerkerslijst48);
             MIEigenMw->setVisible(eigen);
             SepEigenMw->setVisible(eigen);

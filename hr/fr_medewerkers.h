@@ -105,6 +105,10 @@ public:
     static inline std::function<void(int MwId)> MedwOverzichten;
     static inline std::function<void(int MwId)> HROverzichten;
     static inline std::function<void(int MwId)> EigenOverzichten;
+    // The employee incident statistics (with the list's period as the suggestion) and the search
+    // by expertise profile, offered in MenuMw; unset stays hidden.
+    static inline std::function<void(const QDate& Van, const QDate& Tot)> MIMStatistiek;
+    static inline std::function<void()> ZoekExpertiseProfiel;
 
     // A tab of the employee page that another subsystem hosts: made once on its page when the
     // list is initialised, started with the employee's Ident when entered, stopped when left.
@@ -199,6 +203,9 @@ public:
     QAction* MIMedwOverzichten;
     QAction* MIHROverzichten;
     QAction* MIEigenOverzichten;
+    QAction* MIMIMStat;
+    QAction* MIMIMStatHR;
+    QAction* MIExpFilter;
     QAction* SepEigenMw;
     QAction* MIEigenMw;
     QAction* MIMailArchief;

@@ -3,9 +3,13 @@
 #include "startup/employee_report_hooks.h"
 
 #include "hr/employees/medw_eigen_layout.h"
+#include "hr/fr_medewerkers.h"
 #include "hr/medw_contract.h"
 #include "reports/employees/employee_nodes.h"
+#include "reports/employees/hr_report_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
+#include "reports/employees/medw_exp_filter_rep.h"
+#include "reports/employees/mim_stat_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
 
 void RegisterEmployeeReportHooks() {
@@ -19,5 +23,15 @@ void RegisterEmployeeReportHooks() {
         TFMedwCaseloadRep rep;
         rep.Print(MwId);
     };
+    // The employee list's menu for users without the HR rights.
+    TFrMedewerkers::MIMStatistiek = [](const QDate& Van, const QDate& Tot) {
+        TFMIMStatRep rep;
+        rep.Print(Van, Tot);
+    };
+    TFrMedewerkers::ZoekExpertiseProfiel = [] {
+        TFMedwExpFilterRep rep;
+        rep.Print();
+    };
     RegisterEmployeeReportNodes();
+    RegisterHRReportNodes();
 }

@@ -16,3 +16,15 @@ INSERT IGNORE INTO medw_contract (Ident, Medw_Id, Datum, ContractUren, ZiektePer
 UPDATE medewerkers SET BeginDatumContract = '2019-03-01', OnbepaaldContract = 1,
   ContractUrenOpm = 'Vier dagen – maandag t/m donderdag'
   WHERE Ident = 1 AND BeginDatumContract IS NULL;
+
+-- The HR reports: certificates of conduct (one of 29 February, valid until 28 February three years
+-- on), expertise levels of two more employees for the profile search, and an open signal of an
+-- employee reported some weeks ago for the incident statistics of the previous month.
+UPDATE medewerkers SET DatumVOG = '2020-02-29' WHERE Ident = 2 AND DatumVOG IS NULL;
+UPDATE medewerkers SET DatumVOG = '2024-10-27' WHERE Ident = 3 AND DatumVOG IS NULL;
+INSERT IGNORE INTO medw_exp (Ident, Medw_Id, Source_Id, Niveau, GeenVoorkeur, OplWens) VALUES
+  (941, 3, 1, 3, 0, ''), (942, 3, 3, 2, 0, 'Budgetcoaching voor jongeren'), (943, 1, 1, 1, 0, '');
+INSERT IGNORE INTO incident (Ident, Type, Medw_Id, Client_Id, Datum, Tijd, Melding, Soort, Ernst, Locatie, Plaats,
+                             Oms, Betrokkenen, Verbetering, Gereed, GereedDate, Opm, Deleted) VALUES
+  (9211, 1, 2, 2, CURDATE() - INTERVAL 45 DAY, '08:10:00', 3, 2, 3, 'Kantoor Noord', 'Assen',
+   'Nooduitgang geblokkeerd door dozen.', NULL, NULL, 0, '2000-01-01', NULL, 0);

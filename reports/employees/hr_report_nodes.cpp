@@ -1,0 +1,57 @@
+// The launcher nodes of the HR reports: meetings, certificates of conduct, diplomas and
+// registrations, the expertise profile search, the employee incident statistics and the
+// emergency contacts.
+#include "reports/employees/hr_report_nodes.h"
+
+#include "core/ui/sel_dates.h"
+#include "reports/employees/medw_dipl_reg_rep.h"
+#include "reports/employees/medw_exp_filter_rep.h"
+#include "reports/employees/medw_overleg_rep.h"
+#include "reports/employees/medw_speciaal_rep.h"
+#include "reports/employees/mim_stat_rep.h"
+#include "reports/launcher/launcher_nodes.h"
+#include "reports/launcher/overzichten.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kHRGroup = 11;  // "Medewerkers (HR)"
+
+void HrNode(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
+    launcher::Node n;
+    n.Group = kHRGroup;
+    n.Tag = tag;
+    n.Shown = shown;
+    n.Run = std::move(run);
+    launcher::RegisterNode(std::move(n));
+}
+
+}  // namespace
+
+void RegisterHRReportNodes() {
+    HrNode(5, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Medewerkers overleg"
+        TFMedwOverlegRep rep;
+        rep.Print(f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
+    });
+    HrNode(6, 0, [](TFOverzichten&) {  // "Medewerkers VOG (Verklaring Omtrent het Gedrag)"
+        TFMedwSpeciaalRep rep;
+        rep.PrintVOG();
+    });
+    HrNode(7, 0, [](TFOverzichten&) {  // "Medewerkers opleiding / registraties"
+        TFMedwDiplRegRep rep;
+        rep.Print();
+    });
+    HrNode(9, 0, [](TFOverzichten&) {  // "Zoek medewerkers op basis van een expertise record"
+        TFMedwExpFilterRep rep;
+        rep.Print();
+    });
+    HrNode(11, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Melding incident medewerkers (MIM)"
+        TFMIMStatRep rep;
+        rep.PrintRep(f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
+    });
+    HrNode(12, 0, [](TFOverzichten&) {  // "Contact personen i.g.v. nood"
+        TFMedwSpeciaalRep rep;
+        rep.PrintNood();
+    });
+}
