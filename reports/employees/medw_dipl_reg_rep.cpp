@@ -36,6 +36,7 @@ void DiplRegDetailBand(report::Report& r, report::Band& parent, const QString& n
 }  // namespace
 
 TFMedwDiplRegRep::TFMedwDiplRegRep() : TFRepForm("TFMedwDiplRegRep", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(EmployeeReportExports(true));
     report::Report& r = QuickRep1();
     AddPageHeader({}, false);
     r.SetCsvPageHeaderEveryPage(false);

@@ -166,6 +166,7 @@ bool TFExpFilter::SetLevel(int ExpId, int Level, bool GeenVoorkeur) {
 }
 
 TFMedwExpFilterRep::TFMedwExpFilterRep() : TFRepForm("TFMedwExpFilterRep", QPageLayout::Portrait) {
+    QuickRep1().SetExportFormats(EmployeeReportExports(true));
     const std::vector<Column> cols{{QStringLiteral("Expertiseprofiel"), QStringLiteral("LExp"), 2, 110},
                                    {QStringLiteral("---"), QStringLiteral("LN0"), 115, 10},
                                    {QStringLiteral("N1"), QStringLiteral("LN1"), 127, 10},

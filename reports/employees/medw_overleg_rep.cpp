@@ -8,6 +8,7 @@
 using namespace repform;
 
 TFMedwOverlegRep::TFMedwOverlegRep() : TFRepForm("TFMedwOverlegRep", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(EmployeeReportExports());
     const std::vector<Column> cols{{QStringLiteral("Medewerker"), QStringLiteral("QRMwName"), 2, 70},
                                    {QStringLiteral("Datum"), QStringLiteral("QRDatum"), 74, 24},
                                    {QStringLiteral("Gespreksleider"), QStringLiteral("QRglName"), 100, 60},

@@ -38,6 +38,7 @@ void SpeciaalHeading(report::Report& r, report::Band& parent, const QString& nam
 }  // namespace
 
 TFMedwSpeciaalRep::TFMedwSpeciaalRep() : TFRepForm("TFMedwSpeciaalRep", QPageLayout::Portrait) {
+    QuickRep1().SetExportFormats(EmployeeReportExports());
     report::Report& r = QuickRep1();
     report::Band& header = AddPageHeader({}, false);
     r.SetCsvPageHeaderEveryPage(false);

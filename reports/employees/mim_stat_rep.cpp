@@ -16,6 +16,7 @@ QString MimStatKinds(const TFMIMStatRep::Counts& c) { return QStringLiteral("%1 
 }  // namespace
 
 TFMIMStatRep::TFMIMStatRep() : TFRepForm("TFMIMStatRep", QPageLayout::Portrait) {
+    QuickRep1().SetExportFormats(EmployeeReportExports());
     const std::vector<Column> cols{{QStringLiteral("Soort"), QStringLiteral("QRSoortStr"), 2, 80},
                                    {QStringLiteral("Melding"), QStringLiteral("LMelding"), 85, 35},
                                    {QStringLiteral("Gemeld"), QStringLiteral("LGemeld"), 122, 20, true},
