@@ -11,6 +11,7 @@
 #include <libxml/tree.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <vector>
@@ -222,6 +223,21 @@ Para Gather(xmlNode* p) {
     para.p = p;
     GatherRuns(p, para);
     return para;
+}
+
+// Whether a text below n holds `bytes` (UTF-8): a superset of the texts Gather reads, so a
+// paragraph without the first character of a marker cannot hold the marker and need not be
+// gathered. An entity left unexpanded may stand for anything.
+bool MayHold(const xmlNode* n, const QByteArray& bytes) {
+    for (const xmlNode* c = n->children; c; c = c->next) {
+        if (c->type == XML_ENTITY_REF_NODE) return true;
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content && std::strstr(reinterpret_cast<const char*>(c->content), bytes.constData())) return true;
+        } else if (c->children && MayHold(c, bytes)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<xmlNode*> Paragraphs(xmlNode* root) {
@@ -734,7 +750,12 @@ struct Document::Impl {
     int ReplaceIn(const QString& part, const QString& marker, const std::function<std::vector<Token>()>& tokens,
                   bool all) {
         int count = 0;
+        // The marker's first character as the texts hold it; a tab or a break is no text there.
+        const char32_t first = marker.isEmpty() ? U'\t' : marker.toUcs4().value(0);
+        const QByteArray firstBytes = QString::fromUcs4(&first, 1).toUtf8();
+        const bool filter = first != U'\t' && first != U'\n';
         for (xmlNode* p : Paragraphs(Root(part))) {
+            if (filter && !MayHold(p, firstBytes)) continue;
             int from = 0;
             for (;;) {
                 const Para para = Gather(p);

@@ -141,6 +141,34 @@ TEST_F(DocxTest, OnceReplacesTheFirstOccurrencePerPartAndAllEvery) {
     EXPECT_EQ(doc.Text(Story::Body).section(u'\r', 0, 1), "x en [{a}]\r[{a}][{a}]");
 }
 
+// A paragraph is searched only when one of its texts holds the marker's first character; the
+// marker's other characters may stand in later runs, behind markup, or be escaped.
+TEST_F(DocxTest, MarkersBeginningAnywhereInTheParagraphsRunsAreFound) {
+    const QByteArray para = [] {
+        QByteArray p;
+        for (const QByteArray& runs : {docxtest::R("geen marker hier"), docxtest::R("Naam: \xc2\xab") + docxtest::R("na") +
+                                           docxtest::R("am\xc2\xbb"),
+                                       docxtest::R("A &amp; ") + "<w:hyperlink r:id=\"rId1\">" + docxtest::R("{x") +
+                                           "</w:hyperlink>" + docxtest::R("}"),
+                                       docxtest::R("caf\xc3\xab")})
+            p += "<w:p>" + runs + "</w:p>";
+        return p;
+    }();
+    ASSERT_TRUE(docxtest::WriteBody(Path("runs.docx"), para));
+    const struct {
+        const char* marker;
+        const char* value;
+        int count;
+    } cases[] = {{"\u00abnaam\u00bb", "Jansen", 1}, {"{x}", "y", 1}, {"\u00eb", "e", 1}, {"{z}", "-", 0}};
+    Document doc;
+    doc.Open(Path("runs.docx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        EXPECT_EQ(doc.Replace(QString::fromUtf8(c.marker), QString::fromUtf8(c.value), Story::Body, true), c.count);
+    }
+    EXPECT_EQ(doc.Text(Story::Body).section(u'\r', 0, 3), "geen marker hier\rNaam: Jansen\rA & y\rcafe");
+}
+
 TEST_F(DocxTest, ValuesKeepBlanksEscapeMarkupAndTurnLineBreaksIntoBreaks) {
     ORVAT_REQUIRE_DOCX_READER();
     const QString value = QString::fromUtf8("  a < b & \"c\" \x01\x1b\r\nregel 2\ttab\nregel 3 \xE2\x82\xAC  ") + QChar(0xFFFF);
