@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -142,6 +143,11 @@ QString TFSettings::FormatFactNum(int Year, int Num, int YearDigits, const QStri
 
 namespace {
 
+// A draw is one short write on a row every workstation moves: run again more often than other
+// work before it is told, as on a cluster the workstation on a node behind a busy other may lose
+// several times in a row.
+constexpr int kDrawAttempts = 10;
+
 void SettingsCheck(bool ok, const QString& what) {
     if (!ok) throw db::DbError(what);
 }
@@ -201,15 +207,27 @@ bool TFSettings::FactNumTaken(TFData& data, const QString& Base) {
 }
 
 QString TFSettings::TakeFactNum(TFData& data) {
-    // A transaction of its own, run again whole when the server refuses it for another
-    // workstation's draw (on a cluster two nodes may move the counter at once); inside the
-    // caller's transaction it is part of that one's work.
-    QString number;
-    db::RunTransaction(data.DBConnection, [&] { number = DrawFactNum(data); });
-    return number;
+    // Each draw a transaction of its own with one write (a pool row taken or the counter moved)
+    // as its last statement, run again whole when the server refuses it for another
+    // workstation's draw; a read after the write would make a cluster node wait for the other
+    // nodes' draws there and abort this one each time. Whether the number is on an invoice
+    // already is read after the commit: such a number stays used up and the next one is drawn.
+    // Inside the caller's transaction it is part of that one's work.
+    for (int tries = 0;; ++tries) {
+        QString number;
+        bool pooled = false;
+        db::RunTransaction(data.DBConnection, [&] { number = DrawFactNum(data, &pooled); }, kDrawAttempts);
+        if (!FactNumTaken(data, number)) return number;
+        // A pooled number an invoice carries (typed in by hand, or put back twice) would refuse
+        // every new invoice: it left the pool. A counter's number given already (a pooled one
+        // typed in ahead of the counter) is passed over.
+        if (pooled)
+            data.SysLog(1, QStringLiteral("<TFSettings.TakeFactNum>: pooled number %1 is on an invoice; dropped").arg(number));
+        if (tries >= 1000) throw db::DbError(QStringLiteral("The invoice counter finds no free number"));
+    }
 }
 
-QString TFSettings::DrawFactNum(TFData& data) {
+QString TFSettings::DrawFactNum(TFData& data, bool* pooled) {
     // A query of its own: callers may be walking the data module's general query.
     db::Query own(&data.DBConnection);
     db::Query& q = own;
@@ -238,37 +256,25 @@ QString TFSettings::DrawFactNum(TFData& data) {
                               {{QStringLiteral("FactNum"), k.text}}),
               QStringLiteral("The invoice number pool cannot be written"));
         if (data.UpdQuery->RowsAffected() != 1) continue;
-        // A pooled number an invoice carries (typed in by hand, or put back twice) would refuse
-        // every new invoice: it leaves the pool instead.
-        if (!FactNumTaken(data, k.text)) return k.text;
-        data.SysLog(1, QStringLiteral("<TFSettings.TakeFactNum>: pooled number %1 is on an invoice; dropped").arg(k.text));
+        *pooled = true;
+        return k.text;
     }
 
     // The yearly counter, moved in one statement under the row lock; LAST_INSERT_ID(expr) hands
-    // the new value back on this connection only. The assignments run left to right, so FactNum
-    // still compares against the old FactNumYear. The year is the server's: a workstation whose
-    // clock shows another year would restart the count. The transaction (the caller's, when one
-    // is open) keeps the row locked while its year is read back.
-    db::Transaction transaction(data.DBConnection);
-    for (int tries = 0;; ++tries) {
-        SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=year(curdate()), "
-                                             "ifnull(FactNum, 0) + 1, 1)), FactNumYear=year(curdate())")),
-              QStringLiteral("The invoice counter cannot be written"));
-        if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
-        const int num = data.GetLastIdent();
-        if (num <= 0) throw db::DbError(QStringLiteral("The invoice counter cannot be read"));
-        const int failsYear = data.FailCount();
-        data.SetSQL(q, QStringLiteral("Select FactNumYear from syspar"));
-        SettingsCheck(data.FailCount() == failsYear && q.Active() && !q.IsEmpty(),
-                      QStringLiteral("The invoice counter cannot be read"));
-        const QString text = FormatFactNum(q.FieldByName(QStringLiteral("FactNumYear")).AsInteger(), num, yearDigits, sep, digits);
-        // A number given already (a pooled one typed in ahead of the counter) is passed over.
-        if (!FactNumTaken(data, text)) {
-            transaction.Commit();
-            return text;
-        }
-        if (tries >= 1000) throw db::DbError(QStringLiteral("The invoice counter finds no free number"));
-    }
+    // the new year and number back together, on this connection only. The assignments run left
+    // to right: FactNum compares against the old FactNumYear, and FactNumYear's expression sees
+    // the new FactNum. The year is the server's: a workstation whose clock shows another year
+    // would restart the count.
+    constexpr qint64 kYear = 100000000;
+    SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set FactNum=if(FactNumYear=year(curdate()), "
+                                                 "ifnull(FactNum, 0) + 1, 1), FactNumYear=LAST_INSERT_ID(year(curdate()) * ") +
+                                  QString::number(kYear) + QStringLiteral(" + FactNum) div ") + QString::number(kYear)),
+                  QStringLiteral("The invoice counter cannot be written"));
+    if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
+    const qint64 drawn = db::InsertIdUnknown(data.DBConnection) ? 0 : db::LastInsertId(data.DBConnection);
+    if (drawn % kYear <= 0) throw db::DbError(QStringLiteral("The invoice counter cannot be read"));
+    *pooled = false;
+    return FormatFactNum(int(drawn / kYear), int(drawn % kYear), yearDigits, sep, digits);
 }
 
 int TFSettings::TakeMessId(TFData& data) {
@@ -279,7 +285,7 @@ int TFSettings::TakeMessId(TFData& data) {
         if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
         id = data.GetLastIdent();
         if (id <= 0) throw db::DbError(QStringLiteral("The message counter cannot be read"));
-    });
+    }, kDrawAttempts);
     return id;
 }
 
@@ -302,7 +308,7 @@ qint64 TFSettings::TakeDocKey(TFData& data) {
         if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The document key row is missing"));
         key = data.GetLastIdent();
         if (key <= 0) throw db::DbError(QStringLiteral("The document key cannot be read"));
-    });
+    }, kDrawAttempts);
     return key;
 }
 

@@ -196,7 +196,9 @@ protected:
     bool CanAccept() override;
 
 private:
-    static QString DrawFactNum(TFData& data);
+    // One number, from the pool or the counter, with one write as the last statement; *pooled
+    // says which. Not checked against the invoices.
+    static QString DrawFactNum(TFData& data, bool* pooled);
     // How a getter or setter treats the row before it reads: as loaded, opened when closed, or
     // re-read from the database.
     enum class Load { AsIs, Open, Reload };

@@ -288,8 +288,9 @@ TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
                     messIds[t] << TFSettings::TakeMessId(*stations[t]);
                     docKeys[t] << TFSettings::TakeDocKey(*stations[t]);
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
                 failed[t] = true;
+                ADD_FAILURE() << "workstation " << t + 1 << ": " << e.what();
             }
         });
     }

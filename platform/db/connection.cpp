@@ -1229,8 +1229,12 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
     } catch (const DbError& e) {
         // A kept read may meet a table whose columns changed since it was prepared, which the
         // client library's description of its result no longer fits: it is prepared anew, once.
-        // Only reads are kept when they give rows, so running it again changes nothing.
-        if (!kept || e.IsConnectionLost() || !StatementChangesNothing(QString::fromUtf8(scanned.text))) throw;
+        // Only reads are kept when they give rows, so running it again changes nothing. A
+        // refusal for another transaction's sake is never run past: a deadlock (or a cluster
+        // node's abort for another node's commit) has rolled back the whole transaction, and a
+        // second run would go on outside it as if nothing had happened.
+        if (!kept || e.IsConnectionLost() || e.IsConflict() || !StatementChangesNothing(QString::fromUtf8(scanned.text)))
+            throw;
     }
     return RunPreparedOnce(scanned, params, into);
 }
@@ -1602,6 +1606,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
     } catch (const DbError& e) {
         // A write lost with its link may have inserted a row whose key nobody heard.
         if (!reads) TrackLost(this, e);
+        RolledBackByServer(e);
         if (!Report(e)) throw;
         return Swallowed(e);
     }
@@ -1622,6 +1627,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
         // A write lost with its link may have inserted a row whose key nobody heard.
         if (!reads) TrackLost(this, e);
         store.Clear();
+        RolledBackByServer(e);
         if (!Report(e)) throw;
         return Swallowed(e);
     }
@@ -1672,15 +1678,17 @@ void Connection::Commit() {
     EnsureThread();
     FinishPending();
     if (!inTransaction_) return;
+    if (failed_ && joined_ == 0) {
+        // Nothing is committed: never given to the error hook to swallow, so that no caller takes
+        // the end of work the server (or a part) rolled back for a commit.
+        RollbackWhole();
+        throw DbError(QStringLiteral("The transaction was rolled back inside; nothing was committed"));
+    }
     try {
         if (joined_ > 0) {
             // Half of a part's work would be committed with the rest.
             failed_ = true;
             throw DbError(QStringLiteral("A transaction inside is still open; nothing was committed"));
-        }
-        if (failed_) {
-            RollbackWhole();
-            throw DbError(QStringLiteral("The transaction was rolled back inside; nothing was committed"));
         }
         if (!d->m) {
             inTransaction_ = false;
@@ -1722,6 +1730,20 @@ void Connection::RollbackWhole() {
     if (!d->m) return;
     CountSent(1, 0);
     if (mysql_rollback(d->m) != 0) DropAfterTransaction();
+}
+
+void Connection::RolledBackByServer(const DbError& e) {
+    // A deadlock's victim, or on a Galera cluster a transaction aborted for another node's commit
+    // of the same rows, has been rolled back whole by the server, and the session is back in
+    // autocommit: what the caller still sends would commit statement by statement, and COMMIT
+    // would commit nothing and succeed. The whole is marked failed, and a new transaction holds
+    // whatever comes until the outermost one rolls back. (A lock wait that ran out, 1205, undoes
+    // only its statement.)
+    if (!inTransaction_ || e.Code() != 1213 || !d->m) return;
+    failed_ = true;
+    CountSent(1, 0);
+    static const char kStart[] = "START TRANSACTION";
+    if (mysql_real_query(d->m, kStart, sizeof kStart - 1) != 0) DropAfterTransaction();
 }
 
 void Connection::DropAfterTransaction() {

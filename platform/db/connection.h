@@ -194,8 +194,9 @@ public:
     // START TRANSACTION; the work is the transaction's until Commit/Rollback. Rollback never
     // throws for a lost link: the server has dropped the work with it.
     void StartTransaction();  // throws when one is already active
-    // Throws, and rolls the whole back, when the transaction was marked failed; throws (leaving
-    // it open) while a joined one is still open.
+    // Throws, and rolls the whole back, when the transaction was marked failed (a part rolled
+    // back, or a statement refused as a deadlock, 1213, which the server rolled back whole), also
+    // past the error hook; throws (leaving it open) while a joined one is still open.
     void Commit();
     // While a joined transaction is open (JoinTransaction), Rollback only marks the whole failed:
     // it stays open, so that nothing after it commits on its own, until the outermost one rolls
@@ -244,6 +245,7 @@ private:
     void LinkLost();
     void DropAfterTransaction();
     void RollbackWhole();
+    void RolledBackByServer(const DbError& e);  // after a statement's failure inside a transaction
     void Reconnect(const DbError& cause);
     // Runs work on a live link; rerunnable: work changes nothing and may run again after the
     // link broke under it.

@@ -1,6 +1,7 @@
 // Transaction: starts on construction, rolls back on scope exit unless committed.
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -100,10 +101,13 @@ void RunTransaction(Connection& connection, const std::function<void()>& body, i
         } catch (...) {
             if (connection.Conflicts() == conflictsBefore || attempt >= attempts) throw;
         }
-        // The other transaction is committing meanwhile: a short pause of its own length for
-        // each workstation keeps the two from meeting again at once.
+        // The other transaction is committing meanwhile: a pause of its own length for each
+        // workstation keeps the two from meeting again at once, doubled at each refusal, so that
+        // one that keeps losing to a busy other (on a cluster the node whose view lags behind)
+        // waits out the other's burst instead of meeting it again and again.
         thread_local std::minstd_rand jitter{std::random_device{}()};
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + int(jitter() % 20)));
+        const int pause = std::min(5 << std::min(attempt - 1, 5), 160);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause + int(jitter() % unsigned(pause + 1))));
     }
 }
 

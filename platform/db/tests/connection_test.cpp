@@ -971,6 +971,63 @@ TEST_F(ConnectionDb, ARefusedTransactionRunsAgainWholeAndOnlyThat) {
     }
 }
 
+// A transaction picked as a deadlock's victim at a locking read that was prepared before (on a
+// cluster: a transaction aborted for another node's commit, at whatever statement it sends next)
+// has been rolled back whole by the server. The read is not run once more on its own, and what
+// the body still sends after a refusal a helper swallowed commits nothing on its own: the whole
+// runs again, each change once.
+TEST_F(ConnectionDb, ADeadlockVictimsTransactionRunsAgainWholeNeverHalf) {
+    C().Execute("CREATE TABLE ct_victim (Ident INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    C().Execute("INSERT INTO ct_victim VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0)");
+    const char* lockRead = "SELECT v FROM ct_victim WHERE Ident = :I FOR UPDATE";
+    // Kept by the link from here on: a read that gave rows.
+    ASSERT_EQ(C().Execute(lockRead, {{"I", 2}}).rows.size(), 1u);
+    auto other = OpenUser();
+    auto watch = OpenUser();
+    const auto value = [&](int ident) {
+        return watch->Execute("SELECT v FROM ct_victim WHERE Ident = :I", {{"I", ident}}).rows.at(0).at(0).toInt();
+    };
+    struct Case {
+        const char* name;
+        bool swallowed;
+    };
+    const Case cases[] = {{"the refusal thrown", false}, {"the refusal swallowed by the error hook", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C().Execute("UPDATE ct_victim SET v = 0");
+        C().SetErrorHook([&](const DbError&, bool* suppress) { *suppress = c.swallowed; });
+        std::thread holder;
+        int runs = 0;
+        const quint64 conflictsBefore = C().Conflicts();
+        EXPECT_NO_THROW(RunTransaction(C(), [&] {
+            ++runs;
+            C().Execute("UPDATE ct_victim SET v = v + 1 WHERE Ident = 1");
+            if (runs == 1) {
+                // The other holds row 6 and waits for row 1, while this one waits for row 6:
+                // whichever asks last closes the circle, and InnoDB undoes the lighter of the
+                // two, this one (the other holds more rows).
+                other->StartTransaction();
+                other->Execute("UPDATE ct_victim SET v = v + 10 WHERE Ident >= 4");
+                holder = std::thread([&] {
+                    other->Execute("SELECT v FROM ct_victim WHERE Ident = 1 FOR UPDATE");
+                    other->Commit();
+                });
+            }
+            // A careless helper that goes on when its read failed.
+            C().Execute(lockRead, {{"I", 6}});
+            C().Execute("UPDATE ct_victim SET v = v + 1 WHERE Ident = 3");
+        }));
+        if (holder.joinable()) holder.join();
+        C().SetErrorHook({});
+        EXPECT_EQ(runs, 2);
+        EXPECT_GT(C().Conflicts(), conflictsBefore);
+        EXPECT_FALSE(C().InTransaction());
+        EXPECT_EQ(value(1), 1) << "the first change of the whole, undone by the deadlock, made once";
+        EXPECT_EQ(value(3), 1) << "the change after the refusal, never on its own";
+        EXPECT_EQ(value(6), 10) << "the other transaction's";
+    }
+}
+
 // Two workstations (on a cluster on two nodes) change one row at the same moment, each a read and
 // a write in a transaction: every change holds and none is told to the user. On one server the
 // second waits for the first; on a cluster one of two at the same moment is refused at its
