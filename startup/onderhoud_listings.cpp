@@ -200,17 +200,16 @@ void TFOnderhoud::NieuweClienten() {
 
 void TFOnderhoud::IndicatiesMetPC() {
     if (!FData) return;
-    if (!Read(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, cl.Woonplaats, "
-                                              "z.Status zStatus, z.AfwInzet, ") + kMedwName +
-                                   QStringLiteral(" Verantw, ih.Ident IndId, ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, "
-                                                  "ih.ProdCode, ih.O_Ident, ih.Frequentie, ih.BudgetUren, ih.Volume, ih.Eh, "
-                                                  "ih.twStatus, o.Naam OpdrNaam from clienten cl "
-                                                  "join zin z on z.Client_Id=cl.Ident "
-                                                  "left join medewerkers m on m.Ident=z.Verantw1_Id "
-                                                  "left join indhistory ih on ih.Client_Id=cl.Ident and ih.ZinPGB=0 and ih.Deleted=0 "
-                                                  "left join opdrachtgevers o on o.Ident=ih.Opdr_Id "
-                                                  "where cl.Active>0 and cl.pZin<>0 order by o.Naam, clName, ih.BeginDate, ih.Ident")))
-        return;
+    const QString sql =
+        QStringLiteral("select cl.Ident, %1 clName, cl.PostCode, cl.Woonplaats, z.Status zStatus, z.AfwInzet, %2 Verantw, "
+                       "ih.Ident IndId, ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, ih.ProdCode, ih.O_Ident, "
+                       "ih.Frequentie, ih.BudgetUren, ih.Volume, ih.Eh, ih.twStatus, o.Naam OpdrNaam from clienten cl "
+                       "join zin z on z.Client_Id=cl.Ident left join medewerkers m on m.Ident=z.Verantw1_Id "
+                       "left join indhistory ih on ih.Client_Id=cl.Ident and ih.ZinPGB=0 and ih.Deleted=0 "
+                       "left join opdrachtgevers o on o.Ident=ih.Opdr_Id where cl.Active>0 and cl.pZin<>0 "
+                       "order by o.Naam, clName, ih.BeginDate, ih.Ident")
+            .arg(kClientName, kMedwName);
+    if (!Read(*Query, sql)) return;
     static const QStringList status{"Intake", "InAanvraag", "Afgewezen", "Actief", "InActief"};
     Display(CsvLine({"Opdrachtgever", "Client", "Postcode", "Woonplaats", "Dienst", "Status", "1st Verantwoordelijke",
                      "Toewijzing", "Begindatum", "Einddatum", "Productcode", "Uurtarief", "Frequentie", "Uren per week",
@@ -244,21 +243,20 @@ void TFOnderhoud::IndicatiesMetPC() {
 void TFOnderhoud::IndicatiesHlo(int Product) {
     if (!FData || (Product != 0 && Product != 6)) return;
     const QString service = Product == 0 ? QStringLiteral("zin") : QStringLiteral("omd");
-    if (!Read(*Query, QStringLiteral("select cl.Ident, ") + kClientName + QStringLiteral(" clName, cl.PostCode, "
-                                              "s.Status sStatus, s.AfwInzet, ") + kMedwName +
-                                   QStringLiteral(" Verantw, ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, ih.ProdCode, "
-                                                  "ih.O_Ident, ih.Frequentie, ih.BudgetUren, ih.Volume, ih.Eh, o.Naam OpdrNaam "
-                                                  "from indhistory ih join clienten cl on cl.Ident=ih.Client_Id "
-                                                  "join ") + service +
-                                   QStringLiteral(" s on s.Client_Id=cl.Ident "
-                                                  "left join medewerkers m on m.Ident=s.Verantw1_Id "
-                                                  "left join opdrachtgevers o on o.Ident=ih.Opdr_Id "
-                                                  "where ih.Opdr_Id=:Opdr and ih.ZinPGB=:Product and ih.Deleted=0 "
-                                                  "and s.Status not in (5, 0, 2, 4) and ih.twStatus not in (0, 1, 7, 8) "
-                                                  "and ih.EndDate>=:Vanaf order by clName, cl.Ident, ih.EndDate desc, ih.Ident desc"),
-                       {{QStringLiteral("Opdr"), EOpdrachtgever->value()},
-                        {QStringLiteral("Product"), Product},
-                        {QStringLiteral("Vanaf"), EHloVanaf->date()}}))
+    const QString sql =
+        QStringLiteral("select cl.Ident, %1 clName, cl.PostCode, s.Status sStatus, s.AfwInzet, %2 Verantw, "
+                       "ih.ToewijzingNummer, ih.BeginDate, ih.EndDate, ih.ProdCode, ih.O_Ident, ih.Frequentie, "
+                       "ih.BudgetUren, ih.Volume, ih.Eh, o.Naam OpdrNaam from indhistory ih "
+                       "join clienten cl on cl.Ident=ih.Client_Id join %3 s on s.Client_Id=cl.Ident "
+                       "left join medewerkers m on m.Ident=s.Verantw1_Id left join opdrachtgevers o on o.Ident=ih.Opdr_Id "
+                       "where ih.Opdr_Id=:Opdr and ih.ZinPGB=:Product and ih.Deleted=0 and s.Status not in (5, 0, 2, 4) "
+                       "and ih.twStatus not in (0, 1, 7, 8) and ih.EndDate>=:Vanaf "
+                       "order by clName, cl.Ident, ih.EndDate desc, ih.Ident desc")
+            .arg(kClientName, kMedwName, service);
+    if (!Read(*Query, sql,
+              {{QStringLiteral("Opdr"), EOpdrachtgever->value()},
+               {QStringLiteral("Product"), Product},
+               {QStringLiteral("Vanaf"), EHloVanaf->date()}}))
         return;
     static const QStringList status{"Intake", "InAanvraag", "AfGewezen", "Actief", "InActief"};
     Display(CsvLine({"Naam", "CLient", "Postcode", "Toewijzing", "Begindatum", "Einddatum", "Dienst", "Status",

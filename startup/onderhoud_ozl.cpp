@@ -77,15 +77,15 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                 obId = FData->GetLastIdent();
             } else {
                 check(Read(*Query2, QStringLiteral("select Ident from wmo_ob where Nr=:Nr and Oms=:Oms order by Ident"),
-                                    {{QStringLiteral("Nr"), list}, {QStringLiteral("Oms"), OzlListName(list)}}),
+                                 {{QStringLiteral("Nr"), list}, {QStringLiteral("Oms"), OzlListName(list)}}),
                       fails);
                 obId = Query2->IsEmpty() ? 0 : Query2->Fields(0).AsLargeInt();
             }
             int counter = 0;
             for (int level = 0; level <= 3; ++level) {
                 check(Read(*Query1, QStringLiteral("select Ident, Oms from enum_ob where Num=:Num and Niveau=:Niveau "
-                                                            "and deleted=0 order by Nr, Ident"),
-                                    {{QStringLiteral("Num"), list}, {QStringLiteral("Niveau"), level}}),
+                                                         "and deleted=0 order by Nr, Ident"),
+                                 {{QStringLiteral("Num"), list}, {QStringLiteral("Niveau"), level}}),
                       fails);
                 if (Query1->IsEmpty()) continue;
                 if (level > 0) ++counter;
@@ -100,8 +100,8 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                     kenmerkId = FData->GetLastIdent();
                 } else {
                     check(Read(*Query2, QStringLiteral("select Ident from wmo_ob_kenmerk where OB_Id=:OB_Id and Nr=:Nr "
-                                                                "and Oms=:Oms order by Ident"),
-                                        kenmerk),
+                                                             "and Oms=:Oms order by Ident"),
+                                     kenmerk),
                           fails);
                     kenmerkId = Query2->IsEmpty() ? 0 : Query2->Fields(0).AsLargeInt();
                 }
@@ -119,8 +119,8 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                         subId = FData->GetLastIdent();
                     } else if (kenmerkId > 0) {
                         check(Read(*Query2, QStringLiteral("select Ident from wmo_ob_subkenmerk where "
-                                                                    "Kenmerk_Id=:Kenmerk_Id and Nr=:Nr order by Ident"),
-                                            {{QStringLiteral("Kenmerk_Id"), kenmerkId}, {QStringLiteral("Nr"), nr}}),
+                                                                 "Kenmerk_Id=:Kenmerk_Id and Nr=:Nr order by Ident"),
+                                         {{QStringLiteral("Kenmerk_Id"), kenmerkId}, {QStringLiteral("Nr"), nr}}),
                               fails);
                         subId = Query2->IsEmpty() ? 0 : Query2->Fields(0).AsLargeInt();
                     }
@@ -201,10 +201,10 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
             db::Transaction transaction(FData->DBConnection);
             const int fails = FData->FailCount();
             check(Read(*Query1, QStringLiteral("select pob.Detail_Id, pob.Client_Id, pob.Source_Id, pp.Product from "
-                                                        "persoonlijkplan_ob pob join persoonlijkplan pp on pp.Ident=pob.Detail_Id "
-                                                        "where pob.Client_Id=:Client_Id and pp.Product is not null "
-                                                        "order by pob.Source_Id, pob.Ident"),
-                                client),
+                                                     "persoonlijkplan_ob pob join persoonlijkplan pp on pp.Ident=pob.Detail_Id "
+                                                     "where pob.Client_Id=:Client_Id and pp.Product is not null "
+                                                     "order by pob.Source_Id, pob.Ident"),
+                             client),
                   fails);
             for (Query1->First(); !Query1->Eof(); Query1->Next()) {
                 const int source = Query1->FieldByName(QStringLiteral("Source_Id")).AsInteger();
@@ -233,16 +233,16 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                     ++written;
                 };
                 check(Read(*Query1, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client_Id "
-                                                            "order by Product, Ident"),
-                                    client),
+                                                         "order by Product, Ident"),
+                                 client),
                       fails);
                 for (Query1->First(); !Query1->Eof(); Query1->Next()) {
                     const int product = Query1->FieldByName(QStringLiteral("Product")).AsInteger();
                     const db::Params plan{{QStringLiteral("Client_Id"), clientId}, {QStringLiteral("Product"), product}};
                     check(Read(*Query2, QStringLiteral("select * from eval where Client_Id=:Client_Id and "
-                                                                "Product=:Product order by Deleted, Datum desc, Ident desc "
-                                                                "limit 1"),
-                                        plan),
+                                                             "Product=:Product order by Deleted, Datum desc, Ident desc "
+                                                             "limit 1"),
+                                     plan),
                           fails);
                     const bool hasEval = !Query2->IsEmpty();
                     auto ev = [&](const char* name) { return hasEval ? str(Query2, name) : QString(); };
@@ -286,12 +286,12 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
 
                     // The goals, one item per old life area with its header and its goals.
                     check(Read(*Query2, QStringLiteral("select hd.Lg_Id, elg.Naam, hd.HuidigeSituatie, hd.Activiteiten, "
-                                                                "hd.Evaluatie, d.Ident Doel_Id, d.Doel, d.Evaluatie DoelEval "
-                                                                "from hoofddoelen hd join enum_leefgebieden elg on elg.Ident=hd.Lg_Id "
-                                                                "left join doel d on d.HD_Id=hd.Ident and d.Product=hd.Product "
-                                                                "where hd.Client_Id=:Client_Id and hd.Product=:Product "
-                                                                "order by hd.Lg_Id, hd.Ident, d.Nr, d.Ident"),
-                                        plan),
+                                                             "hd.Evaluatie, d.Ident Doel_Id, d.Doel, d.Evaluatie DoelEval "
+                                                             "from hoofddoelen hd join enum_leefgebieden elg on elg.Ident=hd.Lg_Id "
+                                                             "left join doel d on d.HD_Id=hd.Ident and d.Product=hd.Product "
+                                                             "where hd.Client_Id=:Client_Id and hd.Product=:Product "
+                                                             "order by hd.Lg_Id, hd.Ident, d.Nr, d.Ident"),
+                                     plan),
                           fails);
                     qint64 target = overige;
                     int area = -1;
@@ -309,8 +309,8 @@ QList<int> TFOnderhoud::OzlOndersteuning2() {
                             area = lg;
                             areaName = str(Query2, "Naam");
                             check(Read(*Query3, QStringLiteral("select Ident from leefgebieden where Oms=:Oms "
-                                                                        "order by Ident"),
-                                                {{QStringLiteral("Oms"), areaName}}),
+                                                                     "order by Ident"),
+                                             {{QStringLiteral("Oms"), areaName}}),
                                   fails);
                             if (!Query3->IsEmpty()) target = Query3->Fields(0).AsLargeInt();
                             Query3->Close();

@@ -209,9 +209,8 @@ int TFOnderhoud::ClearOudMedewerkers() {
                 if (!done || FData->FailCount() != failsBefore) throw OnderhoudRepairsStepFailed{};
             };
             // The row first: locked for the rest, and still archived, or nothing happens.
-            step(Read(*Query2, QStringLiteral("select Ident from medewerkers where Ident=:Ident and Deleted<>0 "
-                                                              "for update"),
-                                      who));
+            step(Read(*Query2, QStringLiteral("select Ident from medewerkers where Ident=:Ident and Deleted<>0 for update"),
+                      who));
             if (Query2->IsEmpty()) {
                 gone = true;
                 return false;
@@ -225,8 +224,8 @@ int TFOnderhoud::ClearOudMedewerkers() {
             const db::Params docs{{QStringLiteral("Ident"), m.ident}, {QStringLiteral("Source"), 1},
                                   {QStringLiteral("MasterType"), 17}};
             step(Read(*Query3, QStringLiteral("select Bestand from documenten where Source=:Source and "
-                                                       "MasterType=:MasterType and MasterId=:Ident for update"),
-                               docs));
+                              "MasterType=:MasterType and MasterId=:Ident for update"),
+                      docs));
             for (Query3->First(); !Query3->Eof(); Query3->Next())
                 if (!Query3->Fields(0).AsString().isEmpty()) files << Query3->Fields(0).AsString();
             Query3->Close();
@@ -297,7 +296,7 @@ bool TFOnderhoud::MaakDemo() {
         auto field = [](db::Query* q, const char* name) { return q->FieldByName(QLatin1String(name)).AsString(); };
 
         step(Read(*Query1, QStringLiteral("select Ident, BSN, GebNaam, Voornamen, Achternaam, Roepnaam, "
-                                                   "Voorletters, Postcode from clienten order by Ident for update")));
+                                   "Voorletters, Postcode from clienten order by Ident for update")));
         // An invoice names the client that lived at its postcode: the first such client's new name.
         QHash<QString, QString> byPostcode;
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
@@ -324,7 +323,7 @@ bool TFOnderhoud::MaakDemo() {
         Query1->Close();
 
         step(Read(*Query1, QStringLiteral("select Ident, Naam, Postcode from factuur where product=1 "
-                                                   "order by Ident for update")));
+                                   "order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             const QString postcode = field(Query1, "Postcode");
             const QString naam = byPostcode.contains(postcode) ? byPostcode.value(postcode)
@@ -337,7 +336,7 @@ bool TFOnderhoud::MaakDemo() {
         Query1->Close();
 
         step(Read(*Query1, QStringLiteral("select Ident, Naam, Voornaam, Getrnaam, Gebnaam, Roepnaam, "
-                                                   "Voorletters, BSN from medewerkers order by Ident for update")));
+                                   "Voorletters, BSN from medewerkers order by Ident for update")));
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             step(FData->WriteQuery(
                 QStringLiteral("update medewerkers set Naam=:Naam, Voornaam=:Voornaam, Getrnaam=:Getrnaam, Gebnaam=:Gebnaam, "
