@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -425,51 +426,61 @@ void BM_NarrowByRowTest60(benchmark::State& state) { NarrowBenchmark(state, fals
 
 // An editor's walk and write over 2,000 rows of the same shape: every row edited and posted, one
 // round trip each. Held, the WHERE names every column the copy read (the rule of the datasets);
-// key only, every other column named as changing beside it, the write as it was before. In turns,
-// the other order each iteration; "held_keyonly_wall" is the ratio of the sums.
+// key only, every other column named as changing beside it, the write as it was before. Two
+// datasets walk two copies of the table side by side and post in turns, row by row, the other
+// one first on every next row, so a change of load on the machine falls on both alike;
+// "held_keyonly_wall" and "_cpu" are the ratios of the sums of the posts' own times, "_median"
+// those of the medians of one post.
 constexpr int kWriteRows = 2000;
-
-int WalkAndWrite(db::Connection* c, bool held, int step) {
-    db::Query q(c);
-    q.SetSQL("select * from bench_write order by Ident");
-    if (!held) q.SetUnguardedFields("Naam;Plaats;Code;Groep;Aantal;Bedrag;Datum;Tijdstip;Opmerking");
-    q.Open();
-    int written = 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-        q.Edit();
-        q.FieldByName("Aantal").SetAsInteger(q.FieldByName("Aantal").AsInteger() + step);
-        q.Post();
-        ++written;
-    }
-    return written;
-}
 
 void BM_WriteHeldInTurns(benchmark::State& state) {
     db::Connection* c = Connection(state);
     if (!c) return;
-    c->Execute("DROP TABLE IF EXISTS bench_write");
-    c->Execute(QStringLiteral("CREATE TABLE bench_write (PRIMARY KEY (Ident)) SELECT * FROM bench_rows WHERE Ident <= %1")
-                   .arg(kWriteRows));
-    double wall[2] = {}, cpu[2] = {};
+    for (const char* table : {"bench_write_held", "bench_write_key"}) {
+        c->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        c->Execute(QStringLiteral("CREATE TABLE %1 (PRIMARY KEY (Ident)) SELECT * FROM bench_rows WHERE Ident <= %2")
+                       .arg(table).arg(kWriteRows));
+    }
+    std::vector<double> wall[2], cpu[2];
     int turn = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const bool held = ((k + turn) % 2) == 0;
-            const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
-            if (WalkAndWrite(c, held, turn % 2 == 0 ? 1 : -1) != kWriteRows) {
-                state.SkipWithError("not every row was written");
-                return;
+        db::Query q[2] = {db::Query(c), db::Query(c)};
+        q[0].SetSQL("select * from bench_write_held order by Ident");
+        q[1].SetSQL("select * from bench_write_key order by Ident");
+        q[1].SetUnguardedFields("Naam;Plaats;Code;Groep;Aantal;Bedrag;Datum;Tijdstip;Opmerking");
+        const int step = turn % 2 == 0 ? 1 : -1;
+        for (db::Query& d : q) {
+            d.Open();
+            d.First();
+        }
+        for (int row = 0; row < kWriteRows; ++row) {
+            for (int k = 0; k < 2; ++k) {
+                const int which = (k + row + turn) % 2;
+                db::Query& d = q[which];
+                const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
+                d.Edit();
+                d.FieldByName("Aantal").SetAsInteger(d.FieldByName("Aantal").AsInteger() + step);
+                d.Post();
+                wall[which].push_back(yardstick::WallSeconds() - w0);
+                cpu[which].push_back(yardstick::CpuSeconds() - c0);
+                d.Next();
             }
-            wall[held ? 0 : 1] += yardstick::WallSeconds() - w0;
-            cpu[held ? 0 : 1] += yardstick::CpuSeconds() - c0;
+        }
+        if (!q[0].Eof() || !q[1].Eof()) {
+            state.SkipWithError("not every row was written");
+            return;
         }
         ++turn;
     }
-    if (wall[1] <= 0 || cpu[1] <= 0) return;
-    state.counters["held_ms"] = wall[0] * 1000 / double(state.iterations());
-    state.counters["keyonly_ms"] = wall[1] * 1000 / double(state.iterations());
-    state.counters["held_keyonly_wall"] = wall[0] / wall[1];
-    state.counters["held_keyonly_cpu"] = cpu[0] / cpu[1];
+    auto sum = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    if (sum(wall[1]) <= 0 || sum(cpu[1]) <= 0) return;
+    const double n = double(state.iterations());
+    state.counters["held_ms"] = sum(wall[0]) * 1000 / n;
+    state.counters["keyonly_ms"] = sum(wall[1]) * 1000 / n;
+    state.counters["held_keyonly_wall"] = sum(wall[0]) / sum(wall[1]);
+    state.counters["held_keyonly_cpu"] = sum(cpu[0]) / sum(cpu[1]);
+    state.counters["held_keyonly_wall_median"] = yardstick::Median(wall[0]) / yardstick::Median(wall[1]);
+    state.counters["held_keyonly_cpu_median"] = yardstick::Median(cpu[0]) / yardstick::Median(cpu[1]);
 }
 
 BENCHMARK(BM_DatasetOpenWalk)->Unit(benchmark::kMillisecond);

@@ -523,9 +523,11 @@ struct ResGuard {
 void SetTime(MYSQL_TIME& t, const QDate& d, const QTime& tm, enum_mysql_timestamp_type type) {
     std::memset(&t, 0, sizeof t);
     if (d.isValid()) {
-        t.year = static_cast<unsigned>(d.year());
-        t.month = static_cast<unsigned>(d.month());
-        t.day = static_cast<unsigned>(d.day());
+        int year = 0, month = 0, day = 0;
+        d.getDate(&year, &month, &day);  // one calendar computation instead of three
+        t.year = static_cast<unsigned>(year);
+        t.month = static_cast<unsigned>(month);
+        t.day = static_cast<unsigned>(day);
     }
     if (tm.isValid()) {
         t.hour = static_cast<unsigned>(tm.hour());
@@ -1017,6 +1019,21 @@ struct Connection::Impl {
         }
     }
 
+    // The scan of each text run lately: an editor's writes and reads are the same few texts
+    // over and over. Not for long texts (scripts, inserts of many rows), which are seldom the same.
+    static constexpr qsizetype kMaxScanned = 256;
+    static constexpr qsizetype kMaxScannedLength = 4096;
+    QHash<QString, ScannedSql> scannedBySql;
+    ScannedSql Scanned(const QString& sql) {
+        if (sql.size() > kMaxScannedLength) return ScanParameters(sql.toUtf8());
+        const auto it = scannedBySql.constFind(sql);
+        if (it != scannedBySql.constEnd()) return *it;
+        if (scannedBySql.size() >= kMaxScanned) scannedBySql.clear();
+        ScannedSql scanned = ScanParameters(sql.toUtf8());
+        scannedBySql.insert(sql, scanned);
+        return scanned;
+    }
+
     void CloseStatements() {
         for (auto& [text, st] : statements) mysql_stmt_close(st);
         statements.clear();
@@ -1144,7 +1161,7 @@ bool Connection::Impl::PeerClosed() const {
 }
 
 Result Connection::Impl::Run(const QString& sql, const db::Params& params, RowStore* into) {
-    const ScannedSql scanned = ScanParameters(sql.toUtf8());
+    const ScannedSql scanned = Scanned(sql);
     if (scanned.names.isEmpty()) return RunText(scanned.text, into);
     return RunPrepared(scanned, params, into);
 }
@@ -1241,21 +1258,28 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
 
 Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
     if (into) into->Clear();
-    // Values by lower-case name without the colon; a later value of the same name wins.
-    QHash<QString, qsizetype> byName;
-    byName.reserve(params.size());
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        QString name = params[i].first;
-        if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
-        byName.insert(name.toLower(), i);
-    }
     const size_t count = static_cast<size_t>(scanned.names.size());
     BoundParams bound(count);
-    for (size_t i = 0; i < count; ++i) {
-        const QString& name = scanned.names[static_cast<qsizetype>(i)];
-        auto it = byName.constFind(name.toLower());
-        if (it == byName.constEnd()) throw DbError(QStringLiteral("No value given for parameter :%1").arg(name));
-        bound.Bind(i, params[*it].second, name);
+    // Values given once each in the order of the text (as the datasets give them) bind as they
+    // come; otherwise by name, case-insensitive without the colon, a later value of the same name
+    // winning.
+    auto bareName = [](const QString& name) { return name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name); };
+    bool inOrder = params.size() == static_cast<qsizetype>(count);
+    for (qsizetype i = 0; inOrder && i < params.size(); ++i)
+        inOrder = bareName(params[i].first) == scanned.names[i] ||
+                  bareName(params[i].first).compare(scanned.names[i], Qt::CaseInsensitive) == 0;
+    if (inOrder) {
+        for (size_t i = 0; i < count; ++i) bound.Bind(i, params[static_cast<qsizetype>(i)].second, scanned.names[static_cast<qsizetype>(i)]);
+    } else {
+        QHash<QString, qsizetype> byName;
+        byName.reserve(params.size());
+        for (qsizetype i = 0; i < params.size(); ++i) byName.insert(bareName(params[i].first).toString().toLower(), i);
+        for (size_t i = 0; i < count; ++i) {
+            const QString& name = scanned.names[static_cast<qsizetype>(i)];
+            auto it = byName.constFind(name.toLower());
+            if (it == byName.constEnd()) throw DbError(QStringLiteral("No value given for parameter :%1").arg(name));
+            bound.Bind(i, params[*it].second, name);
+        }
     }
 
     StmtGuard st{TakeStatement(scanned.text)};

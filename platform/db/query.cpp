@@ -30,21 +30,6 @@ void CheckDone(const Result& r) {
     if (r.failed) throw DbError(r.error, r.errorCode);
 }
 
-// The columns of rows a dataset inserted that it never read: left to the server's default, they
-// stay as the dataset shows them (empty), and its next write of the row holds them at their
-// default. By dataset and key; dropped when the dataset opens again or reads the row again.
-std::mutex& UnreadMutex() {
-    static std::mutex m;
-    return m;
-}
-
-QHash<QString, QSet<int>>& UnreadColumns() {
-    static QHash<QString, QSet<int>> unread;
-    return unread;
-}
-
-QString UnreadPrefix(const void* dataset) { return QString::number(reinterpret_cast<quintptr>(dataset), 16) + u'|'; }
-
 }  // namespace
 
 // --- parameters -------------------------------------------------------------------------------
@@ -178,6 +163,7 @@ void Query::SetUpdateTable(const QString& table) {
 void Query::SetUnguardedFields(const QString& fields) {
     unguardedFields_ = fields.trimmed();
     held_.reset();
+    heldWrites_.clear();
 }
 
 void Query::SetKeyFields(const QString& fields) {
@@ -296,13 +282,9 @@ void Query::ResolveBase() {
     keys_.clear();
     keyError_.clear();
     held_.reset();
+    heldWrites_.clear();
+    unread_.clear();
     conflictRow_.reset();
-    {
-        const QString prefix = UnreadPrefix(this);
-        std::lock_guard lock(UnreadMutex());
-        for (auto it = UnreadColumns().begin(); it != UnreadColumns().end();)
-            it = it.key().startsWith(prefix) ? UnreadColumns().erase(it) : std::next(it);
-    }
     const int n = std::min(DataFieldCount(), static_cast<int>(columns_.size()));
     writable_.assign(static_cast<size_t>(FieldCount()), false);
 
@@ -528,7 +510,7 @@ bool IsDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTi
 
 }  // namespace
 
-QVector<int> Query::HeldColumns() {
+const QVector<int>& Query::HeldColumns() {
     if (held_) return *held_;
     QSet<QString> unguarded;
     for (const QString& part : unguardedFields_.split(';', Qt::SkipEmptyParts)) {
@@ -571,9 +553,47 @@ QVector<int> Query::HeldColumns() {
         if (table.serverFilled.contains(name)) continue;
         held << i;
     }
-    held_ = held;
-    return held;
+    held_ = std::move(held);
+    return *held_;
 }
+
+namespace {
+
+// How a held column is compared in the WHERE of a write (one letter of the statement's pattern).
+enum class HeldForm : char {
+    Exact = 'e',
+    Float = 'f',
+    Memo = 'm',
+    Blob = 'b',
+    Milli = 't',     // a date-time or time with more than milliseconds
+    Null = 'n',
+    NullDate = 'd',  // NULL or a zero date
+    Default = 'u',   // inserted here and left to the server's default
+    Skip = 's',      // the same, a default that is a moment
+};
+
+HeldForm FormOf(FieldType type, const ColumnInfo& column, const QVariant& v, bool unread) {
+    // A default that is a moment (CURRENT_TIMESTAMP) is another value each time it is asked for.
+    if (unread) return type == FieldType::DateTime || type == FieldType::Time ? HeldForm::Skip : HeldForm::Default;
+    if (v.isNull()) return IsDate(type) ? HeldForm::NullDate : HeldForm::Null;
+    switch (type) {
+    case FieldType::Float: return HeldForm::Float;
+    case FieldType::Memo: return HeldForm::Memo;
+    case FieldType::Blob: return HeldForm::Blob;
+    case FieldType::DateTime:
+    case FieldType::Time:
+        if (column.decimals > 3 && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime))
+            return HeldForm::Milli;
+        return HeldForm::Exact;
+    default: return HeldForm::Exact;
+    }
+}
+
+QString Md5Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+}  // namespace
 
 // Every column the copy read is compared with its value as read, NULL-safe. Most compare
 // exactly (<=>, in the column's own collation, so a change of letter case or of trailing spaces
@@ -582,60 +602,80 @@ QVector<int> Query::HeldColumns() {
 // six shown digits); a date-time or time with more than milliseconds in the millisecond the copy
 // holds; a zero date, read as NULL, as NULL; a long text or blob by its MD5, so the value does
 // not travel back with every write (a text as its UTF-8, whatever the column's character set).
-QString Query::WhereHeld(const QVector<QVariant>& values, db::Params& params) {
-    QStringList parts{WhereKey(values, params)};
-    QSet<int> unread;
-    {
-        std::lock_guard lock(UnreadMutex());
-        if (!UnreadColumns().isEmpty()) unread = UnreadColumns().value(UnreadPrefix(this) + KeyText(values));
+// An editor writes the same few columns of rows alike over and over: the statement is looked up
+// by its pattern instead of being written out again for every post.
+const Query::HeldWrite& Query::HeldStatement(const QVector<QVariant>& values, const QVector<int>* written) {
+    const QVector<int>& held = HeldColumns();
+    const QSet<int>* unread = nullptr;
+    if (!unread_.isEmpty()) {
+        const auto it = unread_.constFind(KeyText(values));
+        if (it != unread_.constEnd()) unread = &*it;
     }
-    for (int i : HeldColumns()) {
-        if (unread.contains(i)) {
-            // Inserted here and left to the server: still its default. A default that is a
-            // moment (CURRENT_TIMESTAMP) is another value each time it is asked for: not held.
-            const FieldType t = Fields(i).DataType();
-            if (t != FieldType::DateTime && t != FieldType::Time)
-                parts << QStringLiteral("%1 <=> DEFAULT(%1)").arg(Quote(columns_[i].orgName));
-            continue;
-        }
-        const ColumnInfo& column = columns_[i];
-        const FieldType type = Fields(i).DataType();
-        const QString c = Quote(column.orgName);
-        const QVariant& v = values.at(i);
-        const QString p = QStringLiteral(":h%1").arg(params.size());
-        if (v.isNull()) {
-            if (IsDate(type)) parts << QStringLiteral("IFNULL(YEAR(%1) * MONTH(%1) * DAYOFMONTH(%1), 0) = 0").arg(c);
-            else parts << c + QStringLiteral(" IS NULL");
-            continue;
-        }
-        switch (type) {
-        case FieldType::Float:
-            parts << QStringLiteral("ABS(%1 - %2) <= ABS(%2) * 1e-6").arg(c, p);
-            params.append({p.mid(1), v});
+    const int n = DataFieldCount();
+    // One letter per field for how it is held, then one per field for whether it is written.
+    QByteArray pattern(2 * n + 1, '-');
+    pattern[2 * n] = written ? 'U' : 'D';
+    for (int k : keys_) pattern[k] = values.at(k).isNull() ? 'k' : 'K';
+    for (int i : held)
+        pattern[i] = char(FormOf(Fields(i).DataType(), columns_[i], values.at(i), unread && unread->contains(i)));
+    if (written)
+        for (int i : *written) pattern[n + i] = 'w';
+    const auto found = heldWrites_.constFind(pattern);
+    if (found != heldWrites_.constEnd()) return *found;
+
+    HeldWrite w;
+    auto slot = [&w](int field, HeldWrite::From from) {
+        const QString name = QStringLiteral("p%1").arg(w.binds.size());
+        w.binds.append({name, field, from});
+        return u':' + name;
+    };
+    QStringList sets;
+    if (written)
+        for (int i : *written) sets << Quote(columns_[i].orgName) + u'=' + slot(i, HeldWrite::From::New);
+    QStringList parts;
+    for (int k : keys_) {
+        const QString c = Quote(columns_[k].orgName);
+        parts << (values.at(k).isNull() ? c + QStringLiteral(" IS NULL") : c + u'=' + slot(k, HeldWrite::From::Old));
+    }
+    for (int i : held) {
+        const QString c = Quote(columns_[i].orgName);
+        switch (HeldForm(pattern.at(i))) {
+        case HeldForm::Skip: break;
+        case HeldForm::Default: parts << QStringLiteral("%1 <=> DEFAULT(%1)").arg(c); break;
+        case HeldForm::NullDate: parts << QStringLiteral("IFNULL(YEAR(%1) * MONTH(%1) * DAYOFMONTH(%1), 0) = 0").arg(c); break;
+        case HeldForm::Null: parts << c + QStringLiteral(" IS NULL"); break;
+        case HeldForm::Float:
+            parts << QStringLiteral("ABS(%1 - %2) <= ABS(%2) * 1e-6").arg(c, slot(i, HeldWrite::From::Old));
             break;
-        case FieldType::Memo:
-            parts << QStringLiteral("MD5(CONVERT(%1 USING utf8mb4)) = %2").arg(c, p);
-            params.append({p.mid(1), QString::fromLatin1(QCryptographicHash::hash(v.toString().toUtf8(), QCryptographicHash::Md5).toHex())});
+        case HeldForm::Memo:
+            parts << QStringLiteral("MD5(CONVERT(%1 USING utf8mb4)) = %2").arg(c, slot(i, HeldWrite::From::TextMd5));
             break;
-        case FieldType::Blob:
-            parts << QStringLiteral("MD5(%1) = %2").arg(c, p);
-            params.append({p.mid(1), QString::fromLatin1(QCryptographicHash::hash(v.toByteArray(), QCryptographicHash::Md5).toHex())});
+        case HeldForm::Blob: parts << QStringLiteral("MD5(%1) = %2").arg(c, slot(i, HeldWrite::From::BlobMd5)); break;
+        case HeldForm::Milli:
+            parts << QStringLiteral("%1 >= %2 AND %1 < ADDTIME(%2, '0:0:0.001')").arg(c, slot(i, HeldWrite::From::Old));
             break;
-        case FieldType::DateTime:
-        case FieldType::Time:
-            if (column.decimals > 3 && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)) {
-                parts << QStringLiteral("%1 >= %2 AND %1 < ADDTIME(%2, '0:0:0.001')").arg(c, p);
-                params.append({p.mid(1), v});
-                break;
-            }
-            [[fallthrough]];
-        default:
-            parts << c + QStringLiteral(" <=> ") + p;
-            params.append({p.mid(1), v});
-            break;
+        case HeldForm::Exact: parts << c + QStringLiteral(" <=> ") + slot(i, HeldWrite::From::Old); break;
         }
     }
-    return parts.join(QStringLiteral(" AND "));
+    const QString where = parts.join(QStringLiteral(" AND "));
+    w.sql = written ? QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql(), sets.join(QStringLiteral(", ")), where)
+                    : QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where);
+    return *heldWrites_.insert(pattern, std::move(w));
+}
+
+db::Params Query::HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues) {
+    db::Params params;
+    params.reserve(w.binds.size());
+    for (const HeldWrite::Slot& s : w.binds) {
+        const QVariant& v = s.from == HeldWrite::From::New ? newValues->at(s.field) : oldValues.at(s.field);
+        switch (s.from) {
+        case HeldWrite::From::New:
+        case HeldWrite::From::Old: params.append({s.name, v}); break;
+        case HeldWrite::From::TextMd5: params.append({s.name, Md5Hex(v.toString().toUtf8())}); break;
+        case HeldWrite::From::BlobMd5: params.append({s.name, Md5Hex(v.toByteArray())}); break;
+        }
+    }
+    return params;
 }
 
 QStringList Query::BaseColumns(QVector<int>& fields) const {
@@ -673,10 +713,7 @@ void Query::Conflict(const QVector<QVariant>& values) {
         fresh[i] = CoerceValue(type, found.rows.first().value(j), Fields(i).Decimals());
         if (!SameStoredValue(type, fresh[i], values.at(i))) changed << Fields(i).FieldName();
     }
-    {
-        std::lock_guard lock(UnreadMutex());
-        UnreadColumns().remove(UnreadPrefix(this) + KeyText(values));
-    }
+    if (!unread_.isEmpty()) unread_.remove(KeyText(values));
     conflictRow_ = std::move(fresh);
     throw WriteConflict(WriteConflict::Kind::Changed, QStringLiteral("Record changed meanwhile: %1 (%2)")
                                                           .arg(KeyText(values), changed.join(QStringLiteral(", "))));
@@ -693,36 +730,29 @@ bool Query::ReadRowAgain(const QVector<QVariant>& stored, QVector<QVariant>& fre
 void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& newValues) {
     CheckWritable(true);
     conflictRow_.reset();
-    QStringList sets;
-    db::Params params;
     QVector<int> written;
     for (int i = 0; i < DataFieldCount(); ++i) {
         if (!CanWrite(i)) continue;
         // Only what changed: another dataset may have written the other columns meanwhile.
         if (SameStoredValue(Fields(i).DataType(), oldValues.at(i), newValues.at(i))) continue;
-        const QString name = QStringLiteral("v%1").arg(params.size());
-        sets << Quote(columns_[i].orgName) + QStringLiteral("=:") + name;
-        params.append({name, newValues.at(i)});
         written << i;
     }
-    if (sets.isEmpty()) return;
+    if (written.isEmpty()) return;
     // The row as this copy read it: a row another workstation changed meanwhile matches nothing.
-    const QString where = WhereHeld(oldValues, params);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql(), sets.join(QStringLiteral(", ")), where);
+    const HeldWrite w = HeldStatement(oldValues, &written);
     db::Connection& c = Link();
-    const Result r = ExecuteWrite(c, sql, params);
+    const Result r = ExecuteWrite(c, w.sql, HeldParams(w, oldValues, &newValues));
     CheckDone(r);
     lastInsertId_ = r.insertId;
     // The connection counts matched rows (CLIENT_FOUND_ROWS), so none is a conflict, also when
     // the new values were stored already.
     if (r.affectedRows == 0) Conflict(oldValues);
     for (int i : written) newValues[i] = AsStored(columns_[i], Fields(i).DataType(), newValues.at(i));
-    std::lock_guard lock(UnreadMutex());
-    if (UnreadColumns().isEmpty()) return;
-    const auto it = UnreadColumns().find(UnreadPrefix(this) + KeyText(oldValues));
-    if (it == UnreadColumns().end()) return;
+    if (unread_.isEmpty()) return;
+    const auto it = unread_.find(KeyText(oldValues));
+    if (it == unread_.end()) return;
     for (int i : written) it->remove(i);
-    if (it->isEmpty()) UnreadColumns().erase(it);
+    if (it->isEmpty()) unread_.erase(it);
 }
 
 void Query::ApplyInsert(QVector<QVariant>& values) {
@@ -761,16 +791,14 @@ void Query::ApplyInsert(QVector<QVariant>& values) {
     for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i)
         if (CanWrite(i) && values.at(i).isNull() && !keys_.contains(i)) unread.insert(i);
     if (unread.isEmpty()) return;
-    std::lock_guard lock(UnreadMutex());
-    UnreadColumns().insert(UnreadPrefix(this) + KeyText(values), unread);
+    unread_.insert(KeyText(values), unread);
 }
 
 void Query::ApplyDelete(const QVector<QVariant>& values) {
     CheckWritable(true);
     conflictRow_.reset();
-    db::Params params;
-    const QString where = WhereHeld(values, params);
-    const Result r = ExecuteWrite(Link(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where), params);
+    const HeldWrite w = HeldStatement(values, nullptr);
+    const Result r = ExecuteWrite(Link(), w.sql, HeldParams(w, values, nullptr));
     CheckDone(r);
     rowsAffected_ = r.affectedRows;
     // A row changed meanwhile is not deleted on the strength of what this copy showed; one deleted

@@ -10,6 +10,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -134,9 +137,23 @@ private:
     void CheckWritable(bool needKey) const;
     QString TableSql() const;
     QString WhereKey(const QVector<QVariant>& values, db::Params& params) const;
-    // The key and every column the copy read, as read.
-    QString WhereHeld(const QVector<QVariant>& values, db::Params& params);
-    QVector<int> HeldColumns();
+    const QVector<int>& HeldColumns();
+    // An update or delete of one row that holds the key and every column the copy read, as
+    // read: its text is built once for each pattern of written, NULL and unread columns, and each
+    // write only binds its values (p0, p1, ... in the order of binds).
+    struct HeldWrite {
+        enum class From : quint8 { New, Old, TextMd5, BlobMd5 };
+        struct Slot {
+            QString name;
+            int field;
+            From from;
+        };
+        QString sql;
+        QVector<Slot> binds;
+    };
+    // written: the fields an update sets; null for a delete.
+    const HeldWrite& HeldStatement(const QVector<QVariant>& values, const QVector<int>* written);
+    static db::Params HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues);
     // No row matched: throws the WriteConflict, with the row as stored now kept for ReadRowAgain.
     [[noreturn]] void Conflict(const QVector<QVariant>& values);
     QString KeyText(const QVector<QVariant>& values) const;
@@ -152,6 +169,11 @@ private:
     QString keyFields_;
     QString unguardedFields_;
     std::optional<QVector<int>> held_;  // the columns writes hold, once known for the base table
+    QHash<QByteArray, HeldWrite> heldWrites_;  // by pattern; dropped with held_ and on every open
+    // The columns of rows this dataset inserted that it never read: left to the server's default,
+    // they stay as the dataset shows them (empty), and its next write of the row holds them at
+    // their default. By KeyText; dropped when the dataset opens again or reads the row again.
+    QHash<QString, QSet<int>> unread_;
     std::optional<QVector<QVariant>> conflictRow_;  // the row as stored, read when a write conflicted
 
     QVector<ColumnInfo> columns_;

@@ -235,4 +235,85 @@ TEST(WriteGuardInsertTest, AnInsertedRowHoldsWhatTheServerStored) {
     EXPECT_EQ(q.FieldByName("Akkoord").AsInteger(), 1);  // read again
 }
 
+// One dataset writes rows of different shapes in turn (a NULL held on one row, a value on the
+// next; a column it set to NULL itself; a delete), and then runs another statement: each write
+// holds exactly the row it shows, whatever the writes before it held.
+struct PatternStep {
+    const char* name;
+    int ident;
+    const char* field;   // set by this copy; "" for a delete
+    QVariant value;
+    const char* other;   // committed by the second workstation first ("" for nothing)
+    bool conflict;
+};
+
+TEST(WriteGuardPatternTest, EachWriteHoldsTheRowItShows) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    if (!GuardDb()) GuardDb() = new ScratchDatabase("empty", "guard");
+    GuardDb()->Exec(kGuardRow);
+    GuardDb()->Exec("INSERT INTO dw_declaratie (Ident, Omschrijving, Bedrag, Teller, Datum) "
+                    "VALUES (2, 'Parkeren', 7.34, 7, NULL), (3, 'Lunch', 12.50, NULL, '2026-12-31')");
+    auto conn = testsupport::OpenDb(GuardDb()->Name());
+    auto other = testsupport::OpenSecondWorkstation(GuardDb()->Name());
+    Query q(conn.get());
+    q.SetSQL("select Ident, Omschrijving, Bedrag, Teller, Datum from dw_declaratie order by Ident");
+    q.Open();
+
+    const PatternStep steps[] = {
+        {"NULL counter", 1, "Omschrijving", QStringLiteral("Reiskosten Q1"), "", false},
+        {"counter 7, no date", 2, "Omschrijving", QStringLiteral("Parkeren Zwolle"), "", false},
+        {"NULL counter filled in meanwhile", 1, "Omschrijving", QStringLiteral("Reiskosten Q2"),
+         "UPDATE dw_declaratie SET Teller = 0 WHERE Ident = 1", true},
+        {"counter 7 emptied meanwhile", 2, "Omschrijving", QStringLiteral("Parkeren Utrecht"),
+         "UPDATE dw_declaratie SET Teller = NULL WHERE Ident = 2", true},
+        {"counter emptied by this copy", 1, "Teller", QVariant(), "", false},
+        {"then held as NULL", 1, "Omschrijving", QStringLiteral("Reiskosten Q3"), "", false},
+        {"and a value filled in meanwhile is seen", 1, "Bedrag", QStringLiteral("61.37"),
+         "UPDATE dw_declaratie SET Teller = 5 WHERE Ident = 1", true},
+        {"delete of a row dated meanwhile", 3, "", QVariant(),
+         "UPDATE dw_declaratie SET Datum = '2027-01-01' WHERE Ident = 3", true},
+        {"delete of the row as read again", 3, "", QVariant(), "", false},
+    };
+    for (const PatternStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(q.Locate("Ident", s.ident));
+        if (*s.other) other->Execute(QString::fromUtf8(s.other));
+        auto write = [&] {
+            if (!*s.field) {
+                q.Delete();
+                return;
+            }
+            q.Edit();
+            q.FieldByName(QString::fromUtf8(s.field)).SetValue(s.value);
+            q.Post();
+        };
+        if (s.conflict) {
+            EXPECT_THROW(write(), WriteConflict);
+            if (q.State() == DatasetState::Edit) q.Cancel();
+        } else {
+            EXPECT_NO_THROW(write());
+        }
+    }
+    const db::Result r = other->Execute("select Ident, Omschrijving, Teller from dw_declaratie order by Ident");
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(GuardStr(r.rows[0].value(1).toString()), "Reiskosten Q3");
+    EXPECT_EQ(r.rows[0].value(2).toInt(), 5);
+    EXPECT_EQ(GuardStr(r.rows[1].value(1).toString()), "Parkeren Zwolle");
+    EXPECT_TRUE(r.rows[1].value(2).isNull());
+
+    // Another statement on the same dataset: its writes name its own columns.
+    q.SetSQL("select Ident, Bedrag from dw_declaratie where Ident = 2");
+    q.Open();
+    q.Edit();
+    q.FieldByName("Bedrag").SetAsString("33.33");
+    EXPECT_NO_THROW(q.Post());
+    other->Execute("UPDATE dw_declaratie SET Bedrag = 1234.56 WHERE Ident = 2");
+    q.Edit();
+    q.FieldByName("Bedrag").SetAsString("7.20");
+    EXPECT_THROW(q.Post(), WriteConflict);
+    q.Cancel();
+    EXPECT_EQ(GuardStr(other->Execute("select Bedrag from dw_declaratie where Ident = 2").rows[0].value(0).toString()),
+              "1234.56");
+}
+
 }  // namespace
