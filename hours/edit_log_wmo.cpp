@@ -316,8 +316,9 @@ bool TFEditLogWMO::Delete(int Id) {
     if (!EditLogWmoAsk(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
              QStringLiteral("\" Verwijderen?")))
         return false;
-    if (!TFLogRecords::DeleteWeekLog(Id, product)) {
-        FMess->Message(editdlg::kNotDeleted, 1);
+    QString refusal;
+    if (!TFLogRecords::DeleteWeekLog(Id, product, q.FieldByName(EditLogWmoF("Gedeclareerd")).AsInteger(), &refusal)) {
+        FMess->Message(refusal.isEmpty() ? editdlg::kNotDeleted : refusal, 1);
         return false;
     }
     return true;

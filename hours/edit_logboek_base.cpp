@@ -300,12 +300,14 @@ bool TFEditLogboekBase::Delete(int Id) {
     }
     const QDate datum = QLog->FieldByName(EditLogboekBaseF("Datum")).AsDate();
     const int product = QLog->FieldByName(EditLogboekBaseF("Product")).AsInteger();
+    const int gedeclareerd = QLog->FieldByName(EditLogboekBaseF("Gedeclareerd")).AsInteger();
     if (!editdlg::AskDelete(QStringLiteral("Rapportage van \"") +
                             QLocale::system().toString(datum, QLocale::ShortFormat) + QStringLiteral("\" Verwijderen?")))
         return false;
     QLog->Close();
-    if (!TFLogRecords::DeleteLog(Id, product, DeletesGoalLinks())) {
-        FMess->Message(editdlg::kNotDeleted, 1);
+    QString refusal;
+    if (!TFLogRecords::DeleteLog(Id, product, DeletesGoalLinks(), gedeclareerd, &refusal)) {
+        FMess->Message(refusal.isEmpty() ? editdlg::kNotDeleted : refusal, 1);
         return false;
     }
     return true;

@@ -438,7 +438,9 @@ void TFrLogboek::RegistratieVerwijderen() {
         FMess->Message(QStringLiteral("De registratie is geimporteerd van uit het Jobcoach portaal en kan niet verwijderd worden"), 2);
         return;
     }
-    if (FrLogboekObj(FEditLogging).Delete(LogId())) AfterChange(0);
+    const int id = LogId();
+    // Not deleted: perhaps invoiced or deleted on another workstation meanwhile; shown as it is now.
+    AfterChange(FrLogboekObj(FEditLogging).Delete(id) ? 0 : id);
     MRapportage->setEnabled(HasLog());
 }
 

@@ -896,7 +896,8 @@ void TFrWMOLogging::RegistratieVerwijderen() {
     if (!HasLog()) return;
     const int id = LogId();
     const bool deleted = Product == 6 ? Obj(FEditLogOMD).Delete(id) : Obj(FEditLogWMO).Delete(id);
-    if (deleted) AfterChange(0);
+    // Not deleted: perhaps declared or deleted on another workstation meanwhile; shown as it is now.
+    AfterChange(deleted ? 0 : id);
 }
 
 void TFrWMOLogging::NavigeerNaarDeclaratie() {

@@ -7,6 +7,7 @@
 #include "core/data/mess.h"
 #include "core/data/rights.h"
 #include "core/data/user.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 #include <cmath>
@@ -50,11 +51,23 @@ TFLogRecords::TClosed TFLogRecords::ChangeInClosedPeriod(bool Unchanged, bool Ri
     return TClosed::Refuse;
 }
 
+const QString TFLogRecords::kDeclaredMeanwhile =
+    QStringLiteral("De registratie is intussen op een andere werkplek gewijzigd (gedeclareerd of gefactureerd) en is niet verwijderd.");
+const QString TFLogRecords::kDeletedMeanwhile = QStringLiteral("De registratie is intussen op een andere werkplek verwijderd.");
+
 namespace {
 
+struct EntryHeld : std::runtime_error {
+    explicit EntryHeld(const QString& why) : std::runtime_error(why.toStdString()), refusal(why) {}
+    QString refusal;
+};
+
 // Runs the statements on the entry's key and Product in one transaction; false, with nothing
-// done, when one failed.
-bool DeleteInOne(const char* where, std::initializer_list<const char*> statements, int LogId, int Product) {
+// done, when one failed. With table, the entry itself goes last, only while its Gedeclareerd is
+// the one the editor decided on: one declared or deleted on another workstation since is refused
+// (Refusal) and its links stay.
+bool DeleteInOne(const char* where, std::initializer_list<const char*> statements, int LogId, int Product,
+                 const char* table = nullptr, int Gedeclareerd = 0, QString* Refusal = nullptr) {
     if (!FData) return false;
     bool ok = true;
     try {
@@ -67,7 +80,23 @@ bool DeleteInOne(const char* where, std::initializer_list<const char*> statement
                 if (text.contains(QLatin1Char(':') + p.first)) used.append(p);
             if (!FData->WriteQuery(text, used)) throw std::runtime_error("entry not deleted");
         }
+        if (table) {
+            const QString t = QString::fromLatin1(table);
+            const db::Params id{{QStringLiteral("Id"), LogId}};
+            if (!FData->WriteQuery(QStringLiteral("delete from %1 where Ident=:Id and Gedeclareerd=:G").arg(t),
+                                   {{QStringLiteral("Id"), LogId}, {QStringLiteral("G"), Gedeclareerd}}))
+                throw std::runtime_error("entry not deleted");
+            if (FData->UpdQuery->RowsAffected() != 1) {
+                db::Query q(&FData->DBConnection);
+                const bool found = FData->SetSQL(q, QStringLiteral("select Ident from %1 where Ident=:Id").arg(t), id);
+                if (!found && !q.Active()) throw std::runtime_error("entry not read");
+                throw EntryHeld(found ? TFLogRecords::kDeclaredMeanwhile : TFLogRecords::kDeletedMeanwhile);
+            }
+        }
         transaction.Commit();
+    } catch (const EntryHeld& e) {
+        if (Refusal) *Refusal = e.refusal;
+        ok = false;
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFLogRecords.") + QString::fromLatin1(where) + QStringLiteral(">: ") +
                              QString::fromUtf8(e.what()));
@@ -79,18 +108,15 @@ bool DeleteInOne(const char* where, std::initializer_list<const char*> statement
 
 }  // namespace
 
-bool TFLogRecords::DeleteWeekLog(int LogId, int Product) {
-    return DeleteInOne("DeleteWeekLog",
-                       {"delete from lg_doel where log_Id=:Id and Product=:Product",
-                        "delete from weeklogboek where Ident=:Id"},
-                       LogId, Product);
+bool TFLogRecords::DeleteWeekLog(int LogId, int Product, int Gedeclareerd, QString* Refusal) {
+    return DeleteInOne("DeleteWeekLog", {"delete from lg_doel where log_Id=:Id and Product=:Product"}, LogId, Product,
+                       "weeklogboek", Gedeclareerd, Refusal);
 }
 
-bool TFLogRecords::DeleteLog(int LogId, int Product, bool GoalLinks) {
-    if (!GoalLinks) return DeleteInOne("DeleteLog", {"delete from logboek where Ident=:Id"}, LogId, Product);
-    return DeleteInOne("DeleteLog",
-                       {"delete from lg_doel where log_Id=:Id and Product=:Product", "delete from logboek where Ident=:Id"},
-                       LogId, Product);
+bool TFLogRecords::DeleteLog(int LogId, int Product, bool GoalLinks, int Gedeclareerd, QString* Refusal) {
+    if (!GoalLinks) return DeleteInOne("DeleteLog", {}, LogId, Product, "logboek", Gedeclareerd, Refusal);
+    return DeleteInOne("DeleteLog", {"delete from lg_doel where log_Id=:Id and Product=:Product"}, LogId, Product,
+                       "logboek", Gedeclareerd, Refusal);
 }
 
 bool TFLogRecords::RemoveNewLog(int LogId) {

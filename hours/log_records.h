@@ -46,10 +46,15 @@ public:
     static TClosed ChangeInClosedPeriod(bool Unchanged, bool Right15, int Gedeclareerd);
 
     // Deletes a weeklogboek entry with its goal links (lg_doel of its key and product) in one
-    // transaction; its agreement links stay. False, with nothing deleted, when a statement failed.
-    static bool DeleteWeekLog(int LogId, int Product);
-    // Deletes a logboek entry, with its goal links of Product when GoalLinks, in one transaction.
-    static bool DeleteLog(int LogId, int Product, bool GoalLinks);
+    // transaction; its agreement links stay. Only while its Gedeclareerd is still the one the
+    // caller decided on: False, with nothing deleted, when a statement failed or when the entry was
+    // declared (invoiced) or deleted on another workstation since; Refusal then says which, in Dutch.
+    static bool DeleteWeekLog(int LogId, int Product, int Gedeclareerd = 0, QString* Refusal = nullptr);
+    // Deletes a logboek entry, with its goal links of Product when GoalLinks, in one transaction;
+    // as DeleteWeekLog.
+    static bool DeleteLog(int LogId, int Product, bool GoalLinks, int Gedeclareerd = 0, QString* Refusal = nullptr);
+    static const QString kDeclaredMeanwhile;
+    static const QString kDeletedMeanwhile;
     // Deletes a logboek entry that was never saved with the link rows that can only be its own
     // (agreement links carry no product, so a weeklogboek entry's key may be theirs).
     static bool RemoveNewLog(int LogId);

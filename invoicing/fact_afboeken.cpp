@@ -214,13 +214,21 @@ bool TFFactAfboeken::Terugboeken(db::Dataset& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
     const QVariant id = Q.FieldByName(kAfbIdent).Value();
+    const db::Currency paidShown = AfbAmount(Q, "BetBedrag");
+    const bool betaaldShown = Q.FieldByName(QStringLiteral("Betaald")).AsInteger() != 0;
     if (FMess->Message(QStringLiteral("Wil je Factuur met nummer \"") + AfbText(Q, "FactNum") +
                            QStringLiteral("\" terugboeken? "),
                        3, 1) != 6)
         return false;
-    const bool stored =
-        AfbWrite(*FData, QStringLiteral("update factuur set Betaald = 0 where Ident = :Id"), {{QStringLiteral("Id"), id}});
-    if (!stored) FMess->Message(kNotStored, 1);
+    // Only the booking the list showed: one changed or reversed on another workstation meanwhile
+    // is not reopened on the strength of this copy.
+    const int failsBefore = FData->FailCount();
+    const bool stored = AfbWrite(
+        *FData, QStringLiteral("update factuur set Betaald = 0 where Ident = :Id and Betaald = :WasPaid and BetBedrag = :Shown"),
+        {{QStringLiteral("Id"), id},
+         {QStringLiteral("WasPaid"), betaaldShown ? 1 : 0},
+         {QStringLiteral("Shown"), paidShown.ToString(db::Currency::Decimals)}});
+    if (!stored) FMess->Message(FData->FailCount() != failsBefore ? kNotStored : kReversalChanged, 1);
     AfbReread(Q, id);
     return stored;
 }

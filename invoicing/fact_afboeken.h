@@ -70,6 +70,8 @@ public:
     static inline const QString kChanged =
         QStringLiteral("De betaling van deze factuur is intussen op een andere werkplek gewijzigd; er is niets afgeboekt.");
     static inline const QString kNotStored = QStringLiteral("De betaling is niet opgeslagen.");
+    static inline const QString kReversalChanged = QStringLiteral(
+        "De betaling van deze factuur is intussen op een andere werkplek gewijzigd; er is niets teruggeboekt.");
     // %1 the amount typed, %2 the invoice's amount.
     static inline const QString kCreditSign = QStringLiteral(
         "Dit is een creditfactuur (€ %2): een terugbetaling wordt als negatief bedrag afgeboekt, € %1 kan niet. "

@@ -652,12 +652,18 @@ void TFrFacturen::NavDebit() {
 void TFrFacturen::FactVerstuurd() {
     if (!FData || !QFact->Active() || QFact->IsEmpty()) return;
     const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
+    const int shown = QFact->FieldByName(QStringLiteral("Verstuurd")).AsInteger();
     const int fails = FData->FailCount();
-    // The mark as the item shows it after the click.
-    if (!FData->WriteQuery(QStringLiteral("update factuur set Verstuurd = :V where Ident = :I"),
-                           {{QStringLiteral("V"), Verstuurd1->isChecked() ? 1 : 0}, {QStringLiteral("I"), id}}) ||
+    // The mark as the item shows it after the click, over the mark as the list read it: one set
+    // or taken back on another workstation meanwhile is told, not written over.
+    if (!FData->WriteQuery(QStringLiteral("update factuur set Verstuurd = :V where Ident = :I and Verstuurd = :Shown"),
+                           {{QStringLiteral("V"), Verstuurd1->isChecked() ? 1 : 0},
+                            {QStringLiteral("I"), id},
+                            {QStringLiteral("Shown"), shown}}) ||
         FData->FailCount() != fails)
         FMess->Message(QStringLiteral("De verstuurd-markering is niet opgeslagen."), 1);
+    else if (FData->UpdQuery->RowsAffected() != 1)
+        FMess->Message(kSentChanged, 1);
     Reload(id);
 }
 

@@ -344,7 +344,16 @@ void TFTakenManager::Weergeven() {
 void TFTakenManager::ZetGepland() {
     const int ident = CurrentTask();
     if (ident == 0 || !MayComplete()) return;
-    FData->WriteQuery(QStringLiteral("update dossier_taken set Planned = 1 - Planned where Ident = :I"), {{QStringLiteral("I"), ident}});
+    // Switched from the mark the list shows: one switched on another workstation meanwhile is
+    // told, never switched back.
+    const int shown = QTaken->FieldByName(QStringLiteral("Planned")).AsInteger() != 0 ? 1 : 0;
+    const int fails = FData->FailCount();
+    if (!FData->WriteQuery(QStringLiteral("update dossier_taken set Planned = :N where Ident = :I and (Planned <> 0) = (:O <> 0)"),
+                           {{QStringLiteral("N"), 1 - shown}, {QStringLiteral("I"), ident}, {QStringLiteral("O"), shown}}) ||
+        FData->FailCount() != fails)
+        FMess->Message(kPlannedNotSaved, 1);
+    else if (FData->UpdQuery->RowsAffected() != 1)
+        FMess->Message(kChangedMeanwhile, 0);
     Reload(ident);
 }
 

@@ -45,6 +45,10 @@ public:
     static void TaskStyle(int active, int gereed, const QDate& datum, int planned, int column, bool datumColumn,
                           const QDate& today, ui::CellStyle& style);
 
+    static inline const QString kChangedMeanwhile =
+        QStringLiteral("De dossiertaak is intussen op een andere werkplek gewijzigd en is niet aangepast.");
+    static inline const QString kPlannedNotSaved = QStringLiteral("De gepland-markering is niet opgeslagen.");
+
     // The menu actions, also for tests.
     void Afhandelen();
     void Weergeven();

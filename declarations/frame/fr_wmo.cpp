@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -576,10 +577,30 @@ bool TFrWMO::SaveRemark() {
     if (!FData || remarkId_ == 0 || MOpmerking->toPlainText() == remarkText_) return true;
     const QString text = MOpmerking->toPlainText();
     const int failsBefore = FData->FailCount();
-    if (!FData->WriteQuery(QStringLiteral("update wmo set Opmerking=:T where Ident=:Id"),
-                           {{QStringLiteral("T"), text}, {QStringLiteral("Id"), remarkId_}}) ||
+    // Over the remark as this page showed it: a note the declaration run or another workstation
+    // added meanwhile is not written over. Compared by its MD5 (a TEXT column, any character set).
+    const QString shownMd5 =
+        QString::fromLatin1(QCryptographicHash::hash(remarkText_.toUtf8(), QCryptographicHash::Md5).toHex());
+    if (!FData->WriteQuery(QStringLiteral("update wmo set Opmerking=:T where Ident=:Id and "
+                                          "MD5(CONVERT(coalesce(Opmerking, '') USING utf8mb4))=:Shown"),
+                           {{QStringLiteral("T"), text}, {QStringLiteral("Id"), remarkId_}, {QStringLiteral("Shown"), shownMd5}}) ||
         FData->FailCount() != failsBefore) {
         FMess->Message(kRemarkNotSaved, 1);
+        return false;
+    }
+    if (FData->UpdQuery->RowsAffected() != 1) {
+        db::Query q(&FData->DBConnection);
+        const bool found = FData->SetSQL(q, QStringLiteral("select Opmerking from wmo where Ident=:Id"), {{QStringLiteral("Id"), remarkId_}});
+        if (!found && !q.Active()) {
+            FMess->Message(kRemarkNotSaved, 1);
+            return false;
+        }
+        const QString stored = found ? q.FieldByName(QStringLiteral("Opmerking")).AsString() : QString();
+        FMess->Message(found ? kRemarkChanged.arg(stored, text) : kRemarkDeclGone.arg(text), 1);
+        // What is stored now is what the next save holds; the typed text stays while this
+        // declaration is shown, and the user has read both.
+        remarkText_ = stored;
+        savedRemarks_.insert(remarkId_, stored);
         return false;
     }
     remarkText_ = text;

@@ -125,6 +125,13 @@ public:
     static inline const QString kFactNotMade = QStringLiteral("De factuur van declaratie %1 is niet aangemaakt.");
     static inline const QString kDelFactQuestion = QStringLiteral("Geselecteerde declaraties-facturen verwijderen?");
     static inline const QString kRemarkNotSaved = QStringLiteral("De opmerking is niet opgeslagen.");
+    // %1 the remark as stored now, %2 the text typed here.
+    static inline const QString kRemarkChanged = QStringLiteral(
+        "De opmerking is intussen op een andere werkplek gewijzigd en is niet opgeslagen.\n\nNu opgeslagen:\n%1\n\n"
+        "Jouw tekst:\n%2");
+    // %1 the text typed here.
+    static inline const QString kRemarkDeclGone = QStringLiteral(
+        "De declaratie is intussen op een andere werkplek verwijderd; de opmerking is niet opgeslagen.\n\nJouw tekst:\n%1");
 
     bool History;
     int SelectedYear;

@@ -519,6 +519,41 @@ TEST_F(EditLogWmoTest, DeletingFollowsTheDeclaredPeriod) {
     EXPECT_FALSE(FEditLogWMO->Delete(99));
 }
 
+// While the delete question waits, another workstation declares the entry or deletes it: the
+// answer deletes nothing (the goal links stay), the user reads why, the list shows it as it is.
+TEST_F(EditLogWmoTest, AnEntryDeclaredOrDeletedWhileTheQuestionWaitsIsKept) {
+    struct Case {
+        const char* what;
+        const char* other;
+        QString told;
+        int left;
+    } cases[] = {
+        {"declared meanwhile", "update weeklogboek set Gedeclareerd = 1, Decl_Id = 7 where Ident = 1",
+         TFLogRecords::kDeclaredMeanwhile, 1},
+        {"deleted meanwhile", "delete from weeklogboek where Ident = 1", TFLogRecords::kDeletedMeanwhile, 0},
+    };
+    auto other = SecondWorkstation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from weeklogboek; delete from lg_doel; delete from lg_afs;");
+        Entry(1, "2025-02-10", 0, 7.0 + 20.0 / 60, 0);
+        CustomerExec("insert into lg_doel (log_Id, dl_Id, Product) values (1, 40, 0), (1, 41, 0);");
+        const QString question = QString("Registratie van \"%1\" Verwijderen?")
+                                     .arg(QLocale::system().toString(QDate(2025, 2, 10), QLocale::ShortFormat));
+        messages->OnShow = [&](const QString& text) {
+            if (text == question) {
+                ASSERT_TRUE(other->WriteQuery(QString::fromLatin1(c.other)));
+            }
+        };
+        messages->Expect(question, 6).Expect(c.told, 1);
+        EXPECT_FALSE(FEditLogWMO->Delete(1));
+        messages->OnShow = nullptr;
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("weeklogboek"), c.left);
+        EXPECT_EQ(Count("lg_doel"), 2);
+    }
+}
+
 class EditLogWmoStyleTest : public EditLogWmoTest {
 protected:
     bool WmoStyle() const override { return true; }

@@ -321,6 +321,41 @@ TEST_F(EditLoggingTest, OpeningAndDeletingADeclaredEntry) {
     }
 }
 
+// While the delete question waits, another workstation invoices the entry (7:20 on an invoice)
+// or deletes it: nothing is deleted, the goal links stay and the user reads why.
+TEST_F(EditLoggingTest, AnEntryInvoicedOrDeletedWhileTheQuestionWaitsIsKept) {
+    struct Case {
+        const char* what;
+        const char* other;
+        QString told;
+        int left;
+    } cases[] = {
+        {"invoiced meanwhile", "update logboek set Gedeclareerd = 1 where Ident = 1", TFLogRecords::kDeclaredMeanwhile, 1},
+        {"deleted meanwhile", "delete from logboek where Ident = 1", TFLogRecords::kDeletedMeanwhile, 0},
+    };
+    auto other = SecondWorkstation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from logboek; delete from lg_doel;");
+        Entry(1, 1, "2025-02-10", 7.0 + 20.0 / 60);
+        CustomerExec("insert into lg_doel (log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Product) values (1, 40, 30, 1, 1, 1)");
+        messages->OnShow = [&](const QString& text) {
+            if (text.endsWith("Verwijderen?")) {
+                ASSERT_TRUE(other->WriteQuery(QString::fromLatin1(c.other)));
+            }
+        };
+        messages->Clear();
+        messages->AnswerAll(6);
+        EXPECT_FALSE(FEditLogging->Delete(1));
+        messages->OnShow = nullptr;
+        messages->AnswerNone();
+        ASSERT_FALSE(messages->Texts().isEmpty());
+        EXPECT_EQ(messages->Texts().last(), c.told);
+        EXPECT_EQ(Count("logboek"), c.left);
+        EXPECT_EQ(Count("lg_doel"), 1);
+    }
+}
+
 TEST_F(EditLoggingTest, ContractGoalAndAgreementLinksAreAddedAndRemovedExactly) {
     Entry(1, 1, "2025-02-10", 1, 300);
     // A goal link of this entry, and an OZL entry's links under the same key.

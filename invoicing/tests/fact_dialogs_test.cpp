@@ -471,6 +471,43 @@ TEST_F(FactDialogsTest, APaymentBookedElsewhereMeanwhileIsNotOverwritten) {
     }
 }
 
+// A reversal holds the booking the list showed: one changed or reversed on another workstation
+// while the question waits is not reopened, the user reads so and sees the invoice as it is now.
+TEST_F(FactDialogsTest, AReversalHoldsTheBookingTheListShowed) {
+    struct Case {
+        const char* what;
+        const char* meanwhile;  // on the second workstation, while the question waits
+        QString told;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"nothing meanwhile", "", "", "121|0|2026-12-18|"},
+        {"reversed and booked again as 61,37", "update factuur set BetBedrag = 61.37, Betaald = 1 where Ident = 601",
+         TFFactAfboeken::kReversalChanged, "61.37|1|2026-12-18|"},
+        {"booked up elsewhere", "update factuur set BetBedrag = 154.70 where Ident = 601",
+         TFFactAfboeken::kReversalChanged, "154.7|1|2026-12-18|"},
+    };
+    auto other = SecondWorkstation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("update factuur set BetBedrag = 121, Betaald = 1, BetDate = '2026-12-18', Tegen_Rek = '' where Ident = 601");
+        fact->Refresh();
+        messages->OnShow = [&](const QString& text) {
+            if (*c.meanwhile && text.endsWith("terugboeken? ")) {
+                ASSERT_TRUE(other->WriteQuery(QString::fromLatin1(c.meanwhile)));
+            }
+        };
+        messages->Expect("Wil je Factuur met nummer \"25-0021\" terugboeken? ", ui::mrYes);
+        if (!c.told.isEmpty()) messages->Expect(c.told, ui::mrOk);
+        EXPECT_EQ(Afb().Terugboeken(*fact), c.told.isEmpty());
+        messages->OnShow = nullptr;
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Payment(), c.stored);
+        // Read again: the list shows what is stored.
+        EXPECT_EQ(fact->FieldByName("Betaald").AsInteger(), c.told.isEmpty() ? 0 : 1);
+    }
+}
+
 // A credit invoice (-422,50) is paid back with a negative amount; a positive one is refused, as
 // a negative one on a debit invoice; more than is still open is asked first.
 TEST_F(FactDialogsTest, APaymentHasTheInvoicesSignAndAnOverpaymentIsAsked) {

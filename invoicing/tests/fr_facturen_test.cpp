@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -268,6 +269,24 @@ TEST_F(FrFacturenTest, TheMenuOffersWhatTheCurrentInvoiceAllows) {
     l.Verstuurd1->setChecked(true);
     l.FactVerstuurd();
     EXPECT_EQ(CustomerValue("select Verstuurd from factuur where Ident = 511"), "1");
+    // A mark another workstation set or took back since the list was read is told and shown as
+    // stored, not written over.
+    auto other = SecondWorkstation();
+    for (const auto& [what, storedNow, clicked] :
+         {std::tuple<const char*, int, bool>{"taken back elsewhere, unchecked here", 0, false},
+          {"set elsewhere, checked here", 1, true}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(l.QFact->Locate("Ident", 511));
+        emit l.PopupMenu->aboutToShow();
+        ASSERT_NE(l.Verstuurd1->isChecked(), clicked);
+        ASSERT_TRUE(other->WriteQuery(QStringLiteral("update factuur set Verstuurd = %1 where Ident = 511").arg(storedNow)));
+        l.Verstuurd1->setChecked(clicked);
+        messages->Expect(TFrFacturen::kSentChanged, ui::mrOk);
+        l.FactVerstuurd();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(CustomerValue("select Verstuurd from factuur where Ident = 511"), QString::number(storedNow));
+        EXPECT_EQ(l.QFact->FieldByName("Verstuurd").AsInteger(), storedNow) << "read again";
+    }
     // With two regions the move is offered; with one, neither the panel nor the item.
     EXPECT_TRUE(Shown(l.PopupMenu).contains("Factuur naar andere regio overzetten"));
     EXPECT_FALSE(l.PRegio->isHidden());

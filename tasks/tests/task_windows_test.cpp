@@ -693,6 +693,7 @@ TEST_F(TaskWindowsTest, ManagerHeadNumberRefreshAndRights) {
               "10:10 12:10 13:10 14:10");
     // The assignee completes.
     FUser->UserData.Ident = 11;
+    auto other = SecondWorkstation();
     ui::ModalDriver d2;
     d2.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
         ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
@@ -707,6 +708,14 @@ TEST_F(TaskWindowsTest, ManagerHeadNumberRefreshAndRights) {
         EXPECT_EQ(Row(1, "Planned"), "1");
         m.UpdateMenu();
         EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is niet gepland\"");
+        // Switched back on another workstation meanwhile: told, not switched again from here.
+        ASSERT_TRUE(other->WriteQuery("update dossier_taken set Planned = 0 where Ident = 1"));
+        messages->Expect(TFTakenManager::kChangedMeanwhile, ui::mrOk);
+        m.ZetGepland();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Row(1, "Planned"), "0");
+        m.UpdateMenu();
+        EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is gepland\"") << "read again";
         m.Afhandelen();
         ui::drive::Click(m.BSluiten);
     });

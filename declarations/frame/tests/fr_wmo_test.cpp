@@ -139,6 +139,35 @@ TEST_F(FrWMOTest, TheListsShowTheDeclarationsLinesAndCounters) {
     EXPECT_EQ(frame->PCRight->Title(frame->TabOpm), "Opmerkingen (!)");
 }
 
+// A note another workstation added to the remark while this page showed it is not written over:
+// the user reads both texts, the typed one stays in the editor, and saved again it holds.
+TEST_F(FrWMOTest, ARemarkChangedElsewhereMeanwhileIsNotOverwritten) {
+    CustomerExec("update wmo set Opmerking = 'Bundel TW100: 7:20 uur' where Ident = 200");
+    frame->Reload();
+    Select(200);
+    EXPECT_EQ(frame->MOpmerking->toPlainText(), "Bundel TW100: 7:20 uur");
+    auto other = SecondWorkstation();
+    ASSERT_TRUE(other->WriteQuery("update wmo set Opmerking = concat(Opmerking, '\nTegen 33,33 per uur') where Ident = 200"));
+    const QString stored = "Bundel TW100: 7:20 uur\nTegen 33,33 per uur";
+    frame->MOpmerking->setPlainText("Nagekeken");
+    messages->Expect(TFrWMO::kRemarkChanged.arg(stored, "Nagekeken"), ui::mrOk);
+    EXPECT_FALSE(frame->SaveRemark());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select Opmerking from wmo where Ident = 200"), stored);
+    EXPECT_EQ(frame->MOpmerking->toPlainText(), "Nagekeken") << "what was typed stays";
+    // Saved again, over the text the user has now read.
+    EXPECT_TRUE(frame->SaveRemark());
+    EXPECT_EQ(CustomerValue("select Opmerking from wmo where Ident = 200"), "Nagekeken");
+
+    // The declaration deleted meanwhile: told, nothing written.
+    ASSERT_TRUE(other->WriteQuery("delete from wmo where Ident = 200"));
+    frame->MOpmerking->setPlainText("Nog eens nagekeken");
+    messages->Expect(TFrWMO::kRemarkDeclGone.arg("Nog eens nagekeken"), ui::mrOk);
+    EXPECT_FALSE(frame->SaveRemark());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("wmo", "Ident = 200"), 0);
+}
+
 TEST_F(FrWMOTest, TheListsKeepToTheChosenRegionOfTheUsersRegions) {
     const auto idents = [](db::Query& q) {
         QStringList ids;
