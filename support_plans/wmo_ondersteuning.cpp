@@ -2,6 +2,7 @@
 #include "support_plans/wmo_ondersteuning.h"
 
 #include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/fr_items.h"
 #include "core/data/mess.h"
@@ -425,11 +426,11 @@ void TFrWMOOndersteuning::RapportageWijzigen() {
     if (!FSelDate->GetDate(date)) return;
     if (!PostPending(*QItems, QStringLiteral("lg_item"), false)) return;
     const int id = QItems->FieldByName(kWmoOndersteuningIdent).AsInteger();
-    if (!FData->WriteQuery(QStringLiteral("update lg_item set Datum=:Datum where Ident=:Id"),
-                           {{QStringLiteral("Datum"), date}, {QStringLiteral("Id"), id}})) {
-        FMess->Message(QStringLiteral("De rapportage-datum kon niet worden opgeslagen."), 1);
-        return;
-    }
+    // Through the list's own row: written over the report as shown, so a text or date another
+    // workstation stored meanwhile is told and read again, not written over by a second statement.
+    QItems->Edit();
+    QItems->FieldByName(QStringLiteral("Datum")).SetAsDate(date);
+    editdlg::Save(*QItems);
     OpenItems(id);
 }
 
@@ -437,11 +438,9 @@ void TFrWMOOndersteuning::RapportageVerwijderen() {
     if (!QItems->Active() || QItems->IsEmpty()) return;
     if (FMess->Message(QStringLiteral("Rapportage verwijderen?"), 3, 1) != 6) return;
     if (QItems->InEditMode()) QItems->Cancel();
-    if (!FData->WriteQuery(QStringLiteral("delete from lg_item where Ident=:Id"),
-                           {{QStringLiteral("Id"), QItems->FieldByName(kWmoOndersteuningIdent).AsInteger()}})) {
-        FMess->Message(QStringLiteral("De rapportage kon niet worden verwijderd."), 1);
-        return;
-    }
+    // The report as the list shows it: one written on another workstation meanwhile is not
+    // deleted unseen (told, and shown as it is now).
+    editdlg::Remove(*QItems);
     OpenThemas();
 }
 

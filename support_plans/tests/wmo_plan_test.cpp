@@ -201,6 +201,45 @@ TEST_F(WmoPlanTest, ReportDatesOfTheContractDossierAreStoredWithServiceCodeOne) 
     EXPECT_TRUE(frame->Stop());
 }
 
+// A report another workstation wrote or moved while this list showed it is neither given a date
+// over it nor deleted unseen: the user is told and the list shows it as stored.
+TEST_F(WmoPlanTest, AReportChangedElsewhereIsNotRedatedNorDeletedUnseen) {
+    Begin(1);
+    ASSERT_TRUE(frame->QThemas->Locate("Ident", 2));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFSelDate>([](TFSelDate& f) {
+        f.EBegin->setDate(QDate(2026, 3, 31));
+        ui::drive::Click(f.BOK);
+    });
+    frame->RapportageToevoegen();
+    ASSERT_EQ(Count("lg_item", "Lg_Id = 2 and Datum = '2026-03-31'"), 1);
+    auto other = SecondWorkstation();
+    const QString changed = QStringLiteral("De wijzigingen zijn niet opgeslagen. Dit gegeven is intussen op een andere "
+                                           "werkplek gewijzigd; het is opnieuw gelezen.");
+
+    ASSERT_TRUE(other->WriteQuery("update lg_item set Beschrijving = 'Gesprek van 7:20 uur' where Lg_Id = 2 and Datum = '2026-03-31'"));
+    driver.ExpectForm<TFSelDate>([](TFSelDate& f) {
+        f.EBegin->setDate(QDate(2026, 4, 30));
+        ui::drive::Click(f.BOK);
+    });
+    messages->Expect(changed, ui::mrOk);
+    frame->RapportageWijzigen();
+    EXPECT_EQ(Count("lg_item", "Lg_Id = 2 and Datum = '2026-03-31' and Beschrijving = 'Gesprek van 7:20 uur'"), 1);
+    EXPECT_EQ(Column(*frame->QItems, "Datum"), QStringList{"31-03-2026"});
+
+    ASSERT_TRUE(other->WriteQuery("update lg_item set Datum = '2026-10-25' where Beschrijving = 'Gesprek van 7:20 uur'"));
+    messages->Expect("Rapportage verwijderen?", 6)
+        .Expect(QStringLiteral("Het verwijderen is niet gelukt. Dit gegeven is intussen op een andere werkplek gewijzigd; "
+                               "het is opnieuw gelezen."),
+                ui::mrOk);
+    frame->RapportageVerwijderen();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("lg_item", "Lg_Id = 2"), 1);
+    EXPECT_EQ(Column(*frame->QItems, "Datum"), QStringList{"25-10-2026"});
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_TRUE(frame->Stop());
+}
+
 TEST_F(WmoPlanTest, AThreeLevelSelectionIsStoredWithItsServiceCode) {
     CustomerExec("insert into wmo_pp_ob (Ident, Detail_Id, Client_Id, Source_Id, Product) values (901, 60, 1, 121, 0),"
                  " (902, 61, 1, 111, 1)");
