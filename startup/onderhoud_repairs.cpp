@@ -309,7 +309,9 @@ bool TFOnderhoud::MaakDemo() {
                                "StraatNaam='Eikweg', Postcode='1234AB', WoonPlaats='Ons dorp', Tel='06-12345678', "
                                "eMail='client@demo.orvat.nl', NaamPartner='A.Partner', TelPartner='06-12332122', "
                                "NaamContactPers='C.Persoon', RelContactPers='R.C. Persoon', TelContactPers='06-19283746', "
-                               "Huisarts='A.J. Dokter', HuisartsTel='06-11211211' where Ident=:Ident"),
+                               "Huisarts='A.J. Dokter', HuisartsTel='06-11211211', Ouder1='', Ouder1Tel='', Ouder1EMail='', "
+                               "Ouder2='', Ouder2Tel='', Ouder2EMail='', EMailContactPers='', BankRekNr='' "
+                               "where Ident=:Ident"),
                 {{QStringLiteral("BSN"), RandomReplace(field(Query1, "BSN"), digits)},
                  {QStringLiteral("GebNaam"), RandomReplace(field(Query1, "GebNaam"), letters)},
                  {QStringLiteral("Voornamen"), RandomReplace(field(Query1, "Voornamen"), letters)},

@@ -299,11 +299,12 @@ protected:
         CustomerExec(
             "delete from clienten; delete from factuur; delete from medewerkers;"
             "insert into clienten (Ident, AchterNaam, Voornamen, Roepnaam, GebNaam, BSN, GebDatum, GebPlaats, Straatnaam, "
-            "PostCode, Woonplaats, Tel, eMail, NaamPartner, HuisArts) values "
+            "PostCode, Woonplaats, Tel, eMail, NaamPartner, HuisArts, Ouder1, Ouder1EMail, BankRekNr) values "
             "(1, 'Jansen', 'Johannes Petrus', 'Hans', 'Jansen', '111222333', '1980-10-25', 'Zwolle', 'Dorpsweg', '8011AA', "
-            "'Zwolle', '0381234567', 'hans@jansen.nl', 'Marie Jansen', 'Dr. Smit'),"
+            "'Zwolle', '0381234567', 'hans@jansen.nl', 'Marie Jansen', 'Dr. Smit', '', '', ''),"
             "(2, 'de Vries', 'Anna', 'Anneke', '', '444555666', '1975-03-29', 'Kampen', 'Hoofdstraat', '8261BB', "
-            "'Kampen', '0387654321', 'anna@vries.nl', '', 'Dr. Bakker');"
+            "'Kampen', '0387654321', 'anna@vries.nl', '', 'Dr. Bakker', 'Kees de Vries', 'kees@vries.nl', "
+            "'NL91ABNA0417164300');"
             "insert into factuur (Ident, product, Naam, Adres, Postcode, Woonplaats) values "
             "(1, 1, 'Fam. Jansen', 'Dorpsweg 1', '8011AA', 'Zwolle'),"
             "(2, 1, 'Onbekend Bedrijf', 'Industrieweg 9', '9999ZZ', 'Elders'),"
@@ -317,7 +318,8 @@ protected:
                 "0381234567", "hans@jansen.nl", "Marie Jansen", "Dr. Smit", "de Vries", "Anna", "Anneke", "444555666",
                 "Kampen", "Hoofdstraat", "8261BB", "anna@vries.nl", "Dr. Bakker", "Fam. Jansen", "Dorpsweg 1",
                 "Onbekend Bedrijf", "Industrieweg 9", "9999ZZ", "Elders", "Pietersen", "Pieter", "Piet", "777888999",
-                "Laan 1", "0611112222", "piet@pietersen.nl", "NL02RABO0123456789", "1970-12-31"};
+                "Laan 1", "0611112222", "piet@pietersen.nl", "NL02RABO0123456789", "1970-12-31", "Kees de Vries",
+                "kees@vries.nl", "NL91ABNA0417164300"};
     }
     // Rows of the three tables where any column still holds a value of the fixture; serviceOne
     // leaves out the invoices of other services, which the tool does not touch.
