@@ -1,5 +1,5 @@
-// The own-reports chooser of hr/employees prints the time budget and the caseload of
-// reports/employees.
+// The own-reports chooser of hr/employees prints the time budget, the caseload and the deployment
+// of reports/employees.
 #include "startup/employee_report_hooks.h"
 
 #include "hr/employees/medw_eigen_layout.h"
@@ -9,6 +9,7 @@
 #include "reports/employees/hr_report_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
+#include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/mim_stat_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
 
@@ -31,6 +32,14 @@ void RegisterEmployeeReportHooks() {
     TFrMedewerkers::ZoekExpertiseProfiel = [] {
         TFMedwExpFilterRep rep;
         rep.Print();
+    };
+    TFMedwEigenLayout::PrintInzet = [](int MwId, const QDate& Van, const QDate& Tot, const QString& Titel) {
+        TFMedwInzetRep rep;
+        rep.Print(MwId, Van, Tot, Titel);
+    };
+    TFMedwEigenLayout::PrintInzetWeek = [](int MwId, const QDate& Van, const QDate& Tot, const QString& Titel) {
+        TFMedwInzetRep rep;
+        rep.PrintWeek(MwId, Van, Tot, Titel);
     };
     RegisterEmployeeReportNodes();
     RegisterHRReportNodes();

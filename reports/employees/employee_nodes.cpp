@@ -1,9 +1,11 @@
-// The launcher nodes of the employee reports: the personal "Caseload" for the logged-in user and
-// "Caseload geselecteerde medewerker" for an employee picked among those the user may see.
+// The launcher nodes of the employee reports: the personal "Caseload" and "Uren-inzet" for the
+// logged-in user, and in the employee group the caseload, the deployment and the OZL turnover of
+// an employee picked among those the user may see.
 #include "reports/employees/employee_nodes.h"
 
 #include "core/ui/select_medw.h"
 #include "reports/employees/medw_caseload_rep.h"
+#include "reports/employees/medw_inzet_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 
@@ -15,6 +17,19 @@ constexpr int kEmployees = 10; // "Medewerkers"
 void PrintCaseload(int MwId) {
     TFMedwCaseloadRep rep;
     rep.Print(MwId);
+}
+
+// The deployment over the time choice: per week when the week tab asks "Per week", else for the
+// whole period, with the tab's title.
+void PrintInzetByTab(TFOverzichten& f, int MwId) {
+    TFMedwInzetRep rep;
+    if (f.TimeChoice() == TFOverzichten::TimeTab::Week && f.CumPerWeek()) rep.PrintWeek(MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+    else rep.Print(MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+}
+
+int PickEmployee() {
+    if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
+    return FSelectMedw->Select();
 }
 
 }  // namespace
@@ -30,9 +45,37 @@ void RegisterEmployeeReportNodes() {
     picked.Group = kEmployees;
     picked.Tag = 2;  // "Caseload geselecteerde medewerker"
     picked.Run = [](TFOverzichten&) {
-        if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
-        const int MwId = FSelectMedw->Select();
+        const int MwId = PickEmployee();
         if (MwId >= 1) PrintCaseload(MwId);
     };
     launcher::RegisterNode(picked);
+
+    launcher::Node ownInzet;
+    ownInzet.Group = kPersonal;
+    ownInzet.Tag = 3;  // "Uren-inzet"
+    ownInzet.Shown = launcher::Periodes2 | launcher::Periodes2Cum;
+    ownInzet.Run = [](TFOverzichten& f) { PrintInzetByTab(f, f.User()); };
+    launcher::RegisterNode(ownInzet);
+
+    launcher::Node inzet;
+    inzet.Group = kEmployees;
+    inzet.Tag = 6;  // "Uren-inzet medewerker"
+    inzet.Shown = launcher::Periodes2 | launcher::Periodes2Cum;
+    inzet.Run = [](TFOverzichten& f) {
+        const int MwId = PickEmployee();
+        if (MwId >= 1) PrintInzetByTab(f, MwId);
+    };
+    launcher::RegisterNode(inzet);
+
+    launcher::Node omzet;
+    omzet.Group = kEmployees;
+    omzet.Tag = 20;  // "WMO/JW-OZL omzet medewerker"
+    omzet.Shown = launcher::Periodes2;
+    omzet.Run = [](TFOverzichten& f) {
+        const int MwId = PickEmployee();
+        if (MwId < 1) return;
+        TFMedwInzetRep rep;
+        rep.PrintOZLOmzet(MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+    };
+    launcher::RegisterNode(omzet);
 }

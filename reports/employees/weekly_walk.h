@@ -1,0 +1,28 @@
+// The weekly walk of the employee reports that print one complete report per week of a period:
+// the number of weeks, the days of week k and its caption.
+//
+// The period counts |end - begin| / 7 weeks rounded to the nearest whole number, halves to the
+// even one; week k runs from begin + 7k to begin + 7k + 6 whatever weekday begin is, so the last
+// week may run past the end date. The caption names the ISO week with its week-year (the year of
+// the week's Thursday), as the week pickers and the registrations do: the week of Monday
+// 29-12-2025 is "1-2026".
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace weekwalk {
+
+// The number of weekly copies; 0: nothing is shown.
+int WeekCount(const QDate& begin, const QDate& end);
+
+struct Week {
+    QDate van, tot;
+};
+// The seven days of copy k (from 0).
+Week WeekAt(const QDate& begin, int k);
+
+// "Week: 1-2026; 29-12-2025 t/m 04-01-2026".
+QString WeekCaption(const Week& week);
+
+}  // namespace weekwalk
