@@ -28,3 +28,13 @@ INSERT IGNORE INTO incident (Ident, Type, Medw_Id, Client_Id, Datum, Tijd, Meldi
                              Oms, Betrokkenen, Verbetering, Gereed, GereedDate, Opm, Deleted) VALUES
   (9211, 1, 2, 2, CURDATE() - INTERVAL 45 DAY, '08:10:00', 3, 2, 3, 'Kantoor Noord', 'Assen',
    'Nooduitgang geblokkeerd door dozen.', NULL, NULL, 0, '2000-01-01', NULL, 0);
+
+-- The demo login's deployment in week 51 of 2026: 2:13 and 0:47 on Marieke Visser's OZL
+-- indication (65,12 an hour), 0:47 on no indication, and an afternoon of leave.
+INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Tijd, Jaar, Week, ReisUren, DirecteUren,
+  IndirecteUren, Onderwerp) VALUES
+  (9431, 1, 1, 0, 901, '2026-12-14', '09:00', 2026, 51, 0.25, 1.5, 0.466667, 'Huisbezoek'),
+  (9432, 1, 1, 0, 901, '2026-12-16', '14:00', 2026, 51, 0, 0.783333, 0, 'Telefonisch contact'),
+  (9433, 1, 1, 0, 0, '2026-12-17', '11:00', 2026, 51, 0, 0.783333, 0, 'Overleg wijkteam');
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (9431, 1, 1, '2026-12-18', '13:00', 3.666667, 'Vrije middag');

@@ -67,6 +67,9 @@ struct TFMedwInzetRep::Regs {
 TFMedwInzetRep::TFMedwInzetRep()
     : TFRepForm("TFMedwInzetRep", QPageLayout::Landscape), regs_(std::make_unique<Regs>()),
       composite_(std::make_unique<report::CompositeReport>()) {
+    // PDF, RTF and Excel; no CSV.
+    QuickRep1().SetExportFormats(EmployeeReportExports(false));
+    composite_->SetExportFormats(EmployeeReportExports(false));
     BuildBands();
     composite_->OnAddReports = [this](report::CompositeReport& c) {
         c.Clear();
@@ -182,8 +185,8 @@ void TFMedwInzetRep::BuildBands() {
     const auto section = [&](report::Band& parent, const QString& name, const QString& caption, bool project) {
         report::Band& band = r.AddChild(parent, 12, name);
         band.AddLabel({2, 1, 100, 5.5}, caption, name + QStringLiteral("Caption")).SetFont(kCaption);
-        const double lefts[4] = {project ? 2.0 : 105.0, project ? 61.0 : 187.0, project ? 187.0 : 206.0, project ? 206.0 : 225.0};
-        const double widths[4] = {project ? 58.0 : 80.0, project ? 106.0 : 18.0, 18.0, project ? 18.0 : 17.0};
+        const double lefts[4] = {project ? 2.0 : 105.0, project ? 80.0 : 187.0, project ? 187.0 : 206.0, project ? 206.0 : 225.0};
+        const double widths[4] = {project ? 77.0 : 80.0, project ? 100.0 : 18.0, 18.0, project ? 18.0 : 17.0};
         for (int i = 0; i < 4; ++i) {
             report::Memo& m = band.AddMemo({lefts[i], 6.5, widths[i], 5}, QString(), name + QStringLiteral("L%1").arg(i));
             m.SetFont(kLine);

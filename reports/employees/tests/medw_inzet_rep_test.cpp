@@ -213,4 +213,134 @@ TEST_F(MedwInzetRepTest, PerWeekEachCopyHasItsOwnWeek) {
     EXPECT_TRUE(none.Pages.empty());
 }
 
+// The sections after the client rows: projects with and without hours or share, hours on no
+// project, the four relation groups; internal work with a budget line and without; leave with
+// NoBudget, ExtraBudget and overtime over the 53 weeks of 2026; the capacity summary.
+TEST_F(MedwInzetRepTest, TheProjectInternalLeaveAndCapacitySections) {
+    CustomerExec(
+        "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Verantw1_Id, Load1, WeekBudget, UrenType, Declarabel) values"
+        " (41, 'Buurtproject', '2026-01-01', '2026-12-31', 5, 60, 2.216667, 0, 1), (42, '', '2026-01-01', '2026-12-31', 5, 100, 0, 0, 0),"
+        " (43, 'Zonder aandeel', '2026-01-01', '2026-12-31', 11, 100, 4, 0, 0), (44, 'Niet bezocht', '2026-01-01', '2026-12-31', 5, 100, 4, 0, 0);"
+        "insert into traject_deeln (Client_Id, Traject_Id, Actief, Verantw1_Id, Load1) values (1, 41, 1, 11, 100);"
+        "insert into logboek (Client_Id, Medw_Id, Product, Source_Id, Datum, Uren) values"
+        " (0, 5, 4, 41, '2026-10-19', 2.216667), (1, 5, 4, 41, '2026-10-20', 0.783333), (0, 5, 4, 42, '2026-10-21', 1),"
+        " (0, 5, 4, 43, '2026-10-22', 0), (99, 5, 4, 41, '2026-10-23', 0.783333);"
+        "insert into werkgevers (Ident, Naam) values (71, 'Bouwbedrijf Drenthe');"
+        "insert into opdrachtgevers (Ident, Naam) values (72, 'Gemeente Assen');"
+        "insert into wgtraject (Ident, Oms) values (81, 'Werkervaring'), (82, 'Verkoop');"
+        "insert into actlog (LogType, Source_Id, Medw_Id, Datum, Uren) values (0, 71, 5, '2026-10-19', 1), (1, 81, 5, '2026-10-20', 0.783333),"
+        " (4, 72, 5, '2026-10-21', 2.216667), (5, 82, 5, '2026-10-22', 0.783333), (5, 82, 5, '2026-10-23', 0.783333),"
+        " (0, 71, 11, '2026-10-19', 4);"
+        "insert into enum_intwerkcat (Ident, Cat, Jaar) values (61, 'Werkoverleg', 2026), (62, 'Scholing', 2026), (63, 'Oud', 2025), (64, 'Zonder budget', 2026);"
+        "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (5, 61, 61.37), (5, 62, 20), (5, 63, 100);"
+        "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Uren) values (5, 61, '2026-10-20', 0.783333), (5, 64, '2026-10-21', 2.216667);"
+        "insert into enum_verlof (Ident, Cat, Nr, NoBudget, ExtraBudget, VerlofType) values (91, 'Vakantie', 1, 0, 0, 0),"
+        " (92, 'Ziekte', 2, 1, 0, 1), (93, 'Bijzonder verlof', 3, 0, 1, 0), (94, 'Overwerk', 4, 0, 0, 2);"
+        "insert into medew_verlof (Medew_Id, VerlofCat_Id, Jaar, Uren) values (5, 91, 2026, 144), (5, 92, 2026, 36.75), (5, 93, 2026, 20),"
+        " (5, 91, 2025, 500);"
+        "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Uren) values (5, 91, '2026-10-22', 7.333333), (5, 93, '2026-10-23', 2.216667),"
+        " (5, 94, '2026-10-21', 1), (5, 94, '2026-10-22', -0.783333);");
+    TFMedwInzetRep rep;
+    rep.Today = kTot;
+    ASSERT_EQ(rep.Prepare(Variant::Period, 5, kVan, kTot, {}), Outcome::Show);
+    const QString dump = Dump(rep);
+    // The project's share 60 % of 2:13 (1:20), its 2:13 and the participant's 0:47; the nameless
+    // project's 1:00; none for a project without hours and share or without registrations.
+    const QStringList lines[] = {
+        {"Buurtproject (D) | == Project management | 1,3 | 2,22"},
+        {"Pietersen"},  // no such participant
+        {"Algemeen"},
+        {"Jansen, Anna | 0,0 | 0,78"},
+        {"--- (-) | == Project management | 0,0 | 1,00"},
+        {"Zonder aandeel"},
+        {"Niet bezocht"},
+        {"Uren waarvoor geen project gevonden is | 0,78"},
+        {"Werkgever(s) (-) | Bouwbedrijf Drenthe | 1,00"},
+        {"Werkgever-traject(en) (-) | Werkervaring | 0,78"},
+        {"Opdrachtgever(s) (-) | Gemeente Assen | 2,22"},
+        {"Opdrachtgever verkoop-traject(en) (-) | Verkoop | 1,57"},
+    };
+    const int counts[] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1};
+    for (size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(With(dump, lines[i]).size(), counts[i]) << lines[i].join(' ').toStdString() << "\n" << dump.toStdString();
+    // 2:13 + 0:47 + 1:00 + 0:47 on projects, 5:34 of relations: 10:21 against the 1:20 share.
+    EXPECT_EQ(With(dump, {"Totaal project uren:"}), QStringList{"Totaal project uren:  | 1,33 | 10,35 | 9,02"});
+    // 61,37 and 20 hours a year over 6/7 of a week of 42 working weeks; no line for the category
+    // without a budget, nor last year's.
+    EXPECT_EQ(With(dump, {"Werkoverleg"}), QStringList{"Werkoverleg | 1,25 | 0,78 | -0,47"});
+    EXPECT_EQ(With(dump, {"Scholing"}), QStringList{"Scholing | 0,40 | -0,40"});
+    EXPECT_FALSE(dump.contains("Zonder budget") || dump.contains("Oud"));
+    EXPECT_EQ(With(dump, {"Totaal interne werkzaamheden uren:"}), QStringList{"Totaal interne werkzaamheden uren:  | 1,65 | 0,78 | -0,87"});
+    // 144, 36,75 and 20 hours over 6/7 of a week of the 53 weeks of 2026.
+    EXPECT_EQ(With(dump, {"Vakantie"}), QStringList{"Vakantie | 2,33 | 7,33 | 5,00"});
+    EXPECT_EQ(With(dump, {"Ziekte |"}), QStringList{"Ziekte | --- | -0,60"});
+    EXPECT_EQ(With(dump, {"Bijzonder verlof"}), QStringList{"Bijzonder verlof | 0,32"});
+    EXPECT_FALSE(dump.contains("Overwerk |"));
+    EXPECT_EQ(With(dump, {"Totaal Verlof/Ziekte/Overwerk uren:"}), QStringList{"Totaal Verlof/Ziekte/Overwerk uren:  | 3,25 | 7,33 | 4,08"});
+    // The cumulative rows: clients 8,62 / 6,85, then projects, internal work and leave on top.
+    EXPECT_EQ(With(dump, {"Totaal Cliënt + Project uren:"}), QStringList{"Totaal Cliënt + Project uren:  | 9,95 | 17,20 | 7,25"});
+    EXPECT_EQ(With(dump, {"Totaal Cliënt + Project + Interne uren:"}), QStringList{"Totaal Cliënt + Project + Interne uren: | 11,60 | 17,98 | 6,38"});
+    EXPECT_EQ(With(dump, {"Totaal Cliënt + Project + Interne + Verlof"}),
+              QStringList{"Totaal Cliënt + Project + Interne + Verlof/Ziekte/Overwerk uren: | 14,85 | 25,32 | 10,47"});
+    // 36:45 by contract, less 7:20 leave, 0:47 internal, 6:51 clients and 10:21 projects (11:26 left);
+    // declarable: clients and the declarable project's 3:00 over what the contract leaves.
+    EXPECT_EQ(With(dump, {"36,75"}), QStringList{"36,75 | 29,42 (80,0%) | 0,78 (2,1%) | 28,63 (77,9%) | 6,85 (18,6%) | 11,43 (31,1%) | 34,4%"})
+        << dump.toStdString();
+    EXPECT_EQ(ColorOf(rep, "11,43 (31,1%)"), QColor(0, 128, 0));
+}
+
+// Without contract hours and without working weeks per year: every percentage 0, the room minus
+// what was registered (black), the internal budgets "---" and 0.
+TEST_F(MedwInzetRepTest, NoContractHoursAndNoWorkingWeeks) {
+    contract = 0;
+    CustomerExec(
+        "update syspar set WerkWekenPerJaar = 0;"
+        "insert into enum_intwerkcat (Ident, Cat, Jaar) values (61, 'Werkoverleg', 2026);"
+        "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (5, 61, 61.37);");
+    FSettings->FirstInit(Host());
+    TFMedwInzetRep rep;
+    rep.Today = kTot;
+    ASSERT_EQ(rep.Prepare(Variant::Period, 5, kVan, kTot, {}), Outcome::Show);
+    const QString dump = Dump(rep);
+    EXPECT_EQ(With(dump, {"Werkoverleg"}), QStringList{"Werkoverleg | --- | 0,00"}) << dump.toStdString();
+    EXPECT_EQ(With(dump, {"-6,85"}), QStringList{"0,00 | 0,00 (0,0%) | 0,00 (0,0%) | 0,00 (0,0%) | 6,85 (0,0%) | -6,85 (0,0%) | 0,0%"});
+    EXPECT_FALSE(dump.contains("inf") || dump.contains("nan"));
+    EXPECT_EQ(ColorOf(rep, "-6,85 (0,0%)"), QColor(Qt::black));
+}
+
+// Another region's employee shows nothing; a refused statement on the way (the service rows, the
+// registrations, a section) is logged with the operation's name and told; no preview.
+TEST_F(MedwInzetRepTest, AnotherRegionAndARefusedStatement) {
+    ui::ModalDriver driver;
+    messages->Expect(ui::MessageKind::Information, TFMedwInzetRep::NoRows(), ui::mrOk);
+    TFMedwInzetRep other;
+    other.Print(12, kVan, kTot, {});
+    EXPECT_FALSE(other.LastShown);
+    EXPECT_FALSE(other.LastFailed);
+    const struct {
+        const char* table;
+        Variant variant;
+        const char* where;
+    } cases[] = {{"zin", Variant::Period, "1|<TFMedwInzetRep.Print>: "},
+                 {"weeklogboek", Variant::Week, "1|<TFMedwInzetRep.PrintWeek>: "},
+                 {"verlof_logboek", Variant::Omzet, "1|<TFMedwInzetRep.PrintOZLOmzet>: "},
+                 {"product_tarief", Variant::Omzet, "1|<TFMedwInzetRep.PrintOZLOmzet>: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        CustomerExec(QString("delete from syslog; rename table %1 to %1_weg").arg(c.table));
+        messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
+        TFMedwInzetRep rep;
+        rep.Today = kTot;
+        if (c.variant == Variant::Period) rep.Print(5, kVan, kTot, {});
+        else if (c.variant == Variant::Week) rep.PrintWeek(5, kVan, kTot, {});
+        else rep.PrintOZLOmzet(5, kVan, kTot, {});
+        CustomerExec(QString("rename table %1_weg to %1").arg(c.table));
+        EXPECT_TRUE(rep.LastFailed);
+        EXPECT_FALSE(rep.LastShown);
+        EXPECT_TRUE(Logged(c.where)) << LogRows().join('\n').toStdString();
+    }
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
 }  // namespace
