@@ -289,6 +289,27 @@ TEST_F(MedwInzetRepTest, TheProjectInternalLeaveAndCapacitySections) {
     EXPECT_EQ(ColorOf(rep, "11,43 (31,1%)"), QColor(0, 128, 0));
 }
 
+// A period across the year end (week 53 of 2026): the yearly budgets of the end date's year,
+// the leave over the 52 weeks of 2027; per week the same, under the week-year caption.
+TEST_F(MedwInzetRepTest, YearlyBudgetsOfTheEndDatesYear) {
+    CustomerExec(
+        "insert into enum_intwerkcat (Ident, Cat, Jaar) values (61, 'Werkoverleg', 2026), (65, 'Overleg 2027', 2027);"
+        "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (5, 61, 61.37), (5, 65, 61.37);"
+        "insert into enum_verlof (Ident, Cat, Nr) values (91, 'Vakantie', 1);"
+        "insert into medew_verlof (Medew_Id, VerlofCat_Id, Jaar, Uren) values (5, 91, 2026, 500), (5, 91, 2027, 144);");
+    for (const Variant v : {Variant::Period, Variant::Week}) {
+        TFMedwInzetRep rep;
+        rep.Today = kTot;
+        ASSERT_EQ(rep.Prepare(v, 5, {2026, 12, 28}, {2027, 1, 3}, {}), Outcome::Show);
+        const QString dump = Dump(rep);
+        EXPECT_TRUE(dump.contains(v == Variant::Week ? "Week: 53-2026; 28-12-2026 t/m 03-01-2027" : "Periode: 28-12-2026 t/m 03-01-2027"))
+            << dump.toStdString();
+        EXPECT_EQ(With(dump, {"Overleg 2027"}), QStringList{"Overleg 2027 | 1,25 | -1,25"});
+        EXPECT_FALSE(dump.contains("Werkoverleg"));
+        EXPECT_EQ(With(dump, {"Vakantie"}), QStringList{"Vakantie | 2,37 | --- | -2,37"});
+    }
+}
+
 // Without contract hours and without working weeks per year: every percentage 0, the room minus
 // what was registered (black), the internal budgets "---" and 0.
 TEST_F(MedwInzetRepTest, NoContractHoursAndNoWorkingWeeks) {
