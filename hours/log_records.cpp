@@ -10,6 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
+
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -53,6 +55,9 @@ TFLogRecords::TClosed TFLogRecords::ChangeInClosedPeriod(bool Unchanged, bool Ri
 
 const QString TFLogRecords::kDeclaredMeanwhile =
     QStringLiteral("De registratie is intussen op een andere werkplek gewijzigd (gedeclareerd of gefactureerd) en is niet verwijderd.");
+const QString TFLogRecords::kReportChanged = QStringLiteral(
+    "Het verslag is intussen op een andere werkplek gewijzigd en is niet opgeslagen. Nu opgeslagen:\n\n%1\n\n"
+    "Je eigen tekst wordt weer geopend.");
 const QString TFLogRecords::kDeletedMeanwhile = QStringLiteral("De registratie is intussen op een andere werkplek verwijderd.");
 
 namespace {
@@ -135,13 +140,33 @@ bool TFLogRecords::MaySeeReport(bool Confidential, int Writer) {
 bool TFLogRecords::WriteReport(const QString& Table, int LogId, QString& Text) {
     if (!FData) return false;
     if (!FEditMemo) FEditMemo = new TFEditMemo;
-    if (!FEditMemo->EditField(Text, QString())) return false;
-    if (!FData->WriteQuery(QStringLiteral("update ") + Table + QStringLiteral(" set Beschrijving=:B where Ident=:Id"),
-                           {{QStringLiteral("B"), Text}, {QStringLiteral("Id"), LogId}})) {
-        FMess->Message(editdlg::kNotSaved, 1);
-        return false;
+    // Written over the text as the editor opened on it (by its MD5: a TEXT column, any character
+    // set): a report another workstation stored meanwhile is shown to the user, and the editor
+    // opens again on what was typed, never written over unseen.
+    QString shown = Text;
+    for (;;) {
+        if (!FEditMemo->EditField(Text, QString())) return false;
+        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(shown.toUtf8(), QCryptographicHash::Md5).toHex());
+        const int fails = FData->FailCount();
+        if (!FData->WriteQuery(QStringLiteral("update ") + Table +
+                                   QStringLiteral(" set Beschrijving=:B where Ident=:Id and "
+                                                  "MD5(CONVERT(coalesce(Beschrijving, '') USING utf8mb4))=:Shown"),
+                               {{QStringLiteral("B"), Text}, {QStringLiteral("Id"), LogId}, {QStringLiteral("Shown"), md5}}) ||
+            FData->FailCount() != fails) {
+            FMess->Message(editdlg::kNotSaved, 1);
+            return false;
+        }
+        if (FData->UpdQuery->RowsAffected() == 1) return true;
+        db::Query q(&FData->DBConnection);
+        const bool found = FData->SetSQL(q, QStringLiteral("select Beschrijving from ") + Table + QStringLiteral(" where Ident=:Id"),
+                                         {{QStringLiteral("Id"), LogId}});
+        if (!found) {
+            FMess->Message(q.Active() ? kDeletedMeanwhile : editdlg::kNotSaved, 1);
+            return false;
+        }
+        shown = q.FieldByName(QStringLiteral("Beschrijving")).AsString();
+        FMess->Message(kReportChanged.arg(shown), 1);
     }
-    return true;
 }
 
 int TFLogRecords::InsertThenEdit(const std::function<int()>& NewRow, const std::function<bool(int)>& Edit,

@@ -55,6 +55,8 @@ public:
     static bool DeleteLog(int LogId, int Product, bool GoalLinks, int Gedeclareerd = 0, QString* Refusal = nullptr);
     static const QString kDeclaredMeanwhile;
     static const QString kDeletedMeanwhile;
+    // %1 the report as stored now.
+    static const QString kReportChanged;
     // Deletes a logboek entry that was never saved with the link rows that can only be its own
     // (agreement links carry no product, so a weeklogboek entry's key may be theirs).
     static bool RemoveNewLog(int LogId);
@@ -63,7 +65,8 @@ public:
     // one that is not confidential, or right 13.
     static bool MaySeeReport(bool Confidential, int Writer);
     // The report editor on Text; an accepted text is written into Table's row LogId on its own,
-    // whatever else is being edited. True when written; a refused write is told to the user.
+    // whatever else is being edited, over Text as it came in. True when written; a refused write
+    // is told to the user; a report stored meanwhile is shown and the editor opens again.
     static bool WriteReport(const QString& Table, int LogId, QString& Text);
     // The round of a new entry: NewRow writes it and gives its key (0: nothing written); Edit
     // opens the dialog on it and tells whether it was saved; on every other way out, also when

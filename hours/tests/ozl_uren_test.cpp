@@ -384,6 +384,25 @@ TEST_F(OzlUrenTest, TheReportTextOfAReadableRegistrationIsWrittenOnItsOwn) {
     EXPECT_EQ(CustomerValue("select concat(Beschrijving, '|', DirecteUren + 0e0) from weeklogboek where Ident = 1"),
               "Nieuw verslag|1");
     EXPECT_EQ(f->MRapportage->toPlainText(), "Nieuw verslag");
+    // Another workstation stores its report while the editor is open: shown, not written over;
+    // the editor opens again on what was typed, and accepted then, that is stored.
+    auto other = SecondWorkstation();
+    driver.ExpectForm<TFEditMemo>([&other](TFEditMemo& m) {
+        ASSERT_TRUE(other->WriteQuery("update weeklogboek set Beschrijving = 'Gesprek 7:20 uur' where Ident = 1"));
+        m.RichEdit->setPlainText("Mijn verslag");
+        ui::drive::Click(m.BOK);
+    });
+    messages->Expect(TFLogRecords::kReportChanged.arg("Gesprek 7:20 uur"), ui::mrOk);
+    driver.ExpectForm<TFEditMemo>([](TFEditMemo& m) {
+        EXPECT_EQ(m.RichEdit->toPlainText(), "Mijn verslag");
+        EXPECT_EQ(CustomerValue("select Beschrijving from weeklogboek where Ident = 1"), "Gesprek 7:20 uur");
+        m.RichEdit->setPlainText("Gesprek 7:20 uur, aangevuld");
+        ui::drive::Click(m.BOK);
+    });
+    f->RapportageWijzigen();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(CustomerValue("select Beschrijving from weeklogboek where Ident = 1"), "Gesprek 7:20 uur, aangevuld");
     // Read-only for another employee without rights: no editor opens.
     FUser->UserData.Ident = 8;
     CustomerExec("update weeklogboek set Medw_Id = 7 where Ident = 1");
