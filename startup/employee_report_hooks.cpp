@@ -1,17 +1,74 @@
 // The own-reports chooser of hr/employees prints the time budget, the caseload and the deployment
-// of reports/employees.
+// of reports/employees; the employee list's menu the incident statistics and the profile search;
+// the launcher's employee and HR groups the reports of both folders (hr/ includes the launcher's
+// folder, so the nodes of its reports are registered here).
 #include "startup/employee_report_hooks.h"
 
+#include "core/ui/sel_dates.h"
+#include "core/ui/select_medw.h"
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
+#include "hr/leave/int_werk_reps.h"
+#include "hr/leave/verlof_reps.h"
 #include "hr/medw_contract.h"
+#include "hr/records/fr_medw_werkafs.h"
+#include "hr/training/fr_medw_expertise.h"
 #include "reports/employees/employee_nodes.h"
-#include "reports/employees/hr_report_nodes.h"
+#include "reports/employees/group_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/mim_stat_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
+#include "reports/launcher/launcher_nodes.h"
+#include "reports/launcher/overzichten.h"
+
+#include <functional>
+
+namespace {
+
+void HookNode(int group, int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
+    launcher::Node n;
+    n.Group = group;
+    n.Tag = tag;
+    n.Shown = shown;
+    n.Run = std::move(run);
+    launcher::RegisterNode(std::move(n));
+}
+
+// An employee among those the user may see; 0 when cancelled.
+int HookPick() {
+    if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
+    return FSelectMedw->Select();
+}
+
+QDate HookVan(const TFOverzichten& f) { return f.FrSelDates1->GetBeginDate(); }
+QDate HookTot(const TFOverzichten& f) { return f.FrSelDates1->GetEndDate(); }
+
+// The nodes of the reports in hr/: the leave, work-agreement and expertise-record reports of the
+// HR group (11) and the internal-work reports of the employee group (10).
+void RegisterHrFolderNodes() {
+    constexpr int kEmployees = 10, kHR = 11;
+    HookNode(kEmployees, 11, launcher::Jaar, [](TFOverzichten& f) { TFIntWerkBudgetRep().Print(f.Year3()); });
+    HookNode(kEmployees, 12, launcher::DatumVanTot, [](TFOverzichten& f) {
+        const int MwId = HookPick();
+        if (MwId >= 1) TFMedw_IntWerk_Rep().Print(MwId, HookVan(f), HookTot(f));
+    });
+    HookNode(kEmployees, 13, launcher::DatumVanTot, [](TFOverzichten& f) { TFIntWerkInzetRep().Print(HookVan(f), HookTot(f)); });
+    HookNode(kEmployees, 14, launcher::DatumVanTot, [](TFOverzichten& f) { TFIntWerkInzetRep().PrintCat(HookVan(f), HookTot(f)); });
+    HookNode(kHR, 1, launcher::Jaar, [](TFOverzichten& f) { TFMedwVerlofBudgetRep().Print(f.Year3(), true); });
+    HookNode(kHR, 2, launcher::Jaar, [](TFOverzichten& f) { TFMedwVerlofBudgetRep().Print(f.Year3(), false); });
+    HookNode(kHR, 3, launcher::DatumVanTot, [](TFOverzichten& f) { TFMedwVerlofRep().Print(HookVan(f), HookTot(f)); });
+    HookNode(kHR, 4, launcher::DatumVanTot, [](TFOverzichten& f) { TFMedw_WerkAfsRep().PrintAll(HookVan(f), HookTot(f)); });
+    HookNode(kHR, 8, 0, [](TFOverzichten&) {
+        const int MwId = HookPick();
+        if (MwId < 1) return;
+        TFMedwExpRecordRep rep;
+        rep.Print(MwId);
+    });
+}
+
+}  // namespace
 
 void RegisterEmployeeReportHooks() {
     TFMedwEigenLayout::PrintTijdBudget = [](int MwId, const QDate& Van, const QDate& Tot) {
@@ -24,7 +81,7 @@ void RegisterEmployeeReportHooks() {
         TFMedwCaseloadRep rep;
         rep.Print(MwId);
     };
-    // The employee list's menu for users without the HR rights.
+    // The employee list's menus.
     TFrMedewerkers::MIMStatistiek = [](const QDate& Van, const QDate& Tot) {
         TFMIMStatRep rep;
         rep.Print(Van, Tot);
@@ -42,5 +99,6 @@ void RegisterEmployeeReportHooks() {
         rep.PrintWeek(MwId, Van, Tot, Titel);
     };
     RegisterEmployeeReportNodes();
-    RegisterHRReportNodes();
+    RegisterEmployeeGroupNodes();
+    RegisterHrFolderNodes();
 }

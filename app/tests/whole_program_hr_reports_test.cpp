@@ -32,15 +32,15 @@ void HrPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts) {
     ProgramDriver::Click(w, "BClose");
 }
 
-void HrRunNode(ProgramDriver& d, const QString& caption) {
+void HrRunNode(ProgramDriver& d, const QString& caption, const QString& group = "Medewerkers (HR)") {
     QTreeWidget* tree = FOverzichten->AdvTreeView1;
     QTreeWidgetItem* node = nullptr;
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
-        if (tree->topLevelItem(g)->text(0) == "Medewerkers (HR)")
+        if (tree->topLevelItem(g)->text(0) == group)
             for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
                 if (tree->topLevelItem(g)->child(i)->text(0) == caption) node = tree->topLevelItem(g)->child(i);
     if (!node) {
-        d.Fail("the HR group has no node \"" + caption + "\"");
+        d.Fail("the group " + group + " has no node \"" + caption + "\"");
         return;
     }
     tree->setCurrentItem(node);
@@ -102,6 +102,36 @@ TEST_F(WholeProgramTest, TheLaunchersHRGroupPrintsTheHRReports) {
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
     FreeExpFilter();
+}
+
+// The employee group's time budget of all employees for the chosen period; a cancelled picker of
+// the HR group's expertise record starts nothing.
+TEST_F(WholeProgramTest, TheLaunchersEmployeeGroupsPassTheirPeriodAndPicker) {
+    HrFixture(true);
+    // A project of the user's running through February 2024.
+    coretest::Databases::Get().customer->Exec(
+        "delete from ppt where Ident = 9951; delete from traject_deeln where Traject_Id = 9951;"
+        "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, WeekBudget) values"
+        " (9951, 'Buurtproject', '2024-01-01', '2024-12-31', 1, 5, 2.216667)");
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d] {
+        FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29));
+        HrRunNode(d, "Tijd-budget medewerkers", "Medewerkers");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        HrPreviewHolds(d, w, {"Tijd-budget lijst (alle medewerkers)", "Trajecten die lopen in de periode van 01-02-2024 t/m 29-02-2024",
+                              "Buurtproject"});
+    });
+    d.Step("the expertise record", [] { return !QApplication::activeModalWidget(); }, [&d] { HrRunNode(d, "Medewerker experitserecord"); });
+    d.OnWindow("TFSelectMedw", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
+    d.Step("back in the launcher without a report", [] { return !QApplication::activeModalWidget(); }, [&d] {
+        if (!FOverzichten->isVisible()) d.Fail("the launcher closed");
+        FOverzichten->BNOK->click();
+    });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
 }
 
 TEST_F(WholeProgramTest, TheEmployeeListOffersTheIncidentStatisticsAndTheProfileSearch) {

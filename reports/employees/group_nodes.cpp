@@ -1,14 +1,17 @@
-// The launcher nodes of the HR reports: meetings, certificates of conduct, diplomas and
+// The launcher nodes of the employee and HR groups for this folder's reports: the time budget of
+// one picked or all employees; the meetings, certificates of conduct, diplomas and
 // registrations, the expertise profile search, the employee incident statistics and the
 // emergency contacts.
-#include "reports/employees/hr_report_nodes.h"
+#include "reports/employees/group_nodes.h"
 
 #include "core/ui/sel_dates.h"
+#include "core/ui/select_medw.h"
 #include "reports/employees/medw_dipl_reg_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
 #include "reports/employees/medw_overleg_rep.h"
 #include "reports/employees/medw_speciaal_rep.h"
 #include "reports/employees/mim_stat_rep.h"
+#include "reports/employees/tijd_budget_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 
@@ -16,20 +19,39 @@
 
 namespace {
 
-constexpr int kHRGroup = 11;  // "Medewerkers (HR)"
+constexpr int kEmployeeGroup = 10;  // "Medewerkers"
+constexpr int kHRGroup = 11;        // "Medewerkers (HR)"
 
-void HrNode(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
+void GroupNode(int group, int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
     launcher::Node n;
-    n.Group = kHRGroup;
+    n.Group = group;
     n.Tag = tag;
     n.Shown = shown;
     n.Run = std::move(run);
     launcher::RegisterNode(std::move(n));
 }
 
+void HrNode(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) { GroupNode(kHRGroup, tag, shown, std::move(run)); }
+
+// An employee among those the user may see; 0 when cancelled.
+int GroupNodesPick() {
+    if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
+    return FSelectMedw->Select();
+}
+
 }  // namespace
 
-void RegisterHRReportNodes() {
+void RegisterEmployeeGroupNodes() {
+    GroupNode(kEmployeeGroup, 9, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerker"
+        const int MwId = GroupNodesPick();
+        if (MwId < 1) return;
+        TFTijdBudgetRep rep;
+        rep.PrintMedw(MwId, f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
+    });
+    GroupNode(kEmployeeGroup, 10, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerkers"
+        TFTijdBudgetRep rep;
+        rep.PrintMedw(0, f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
+    });
     HrNode(5, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Medewerkers overleg"
         TFMedwOverlegRep rep;
         rep.Print(f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
