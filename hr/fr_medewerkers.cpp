@@ -288,6 +288,10 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     AddSortMenu(MenuArchief, QStringLiteral("Sorteer op achternaam"));
     MIMailArchief = MenuArchief->addAction(QStringLiteral("Zend eMail naar medewerker"), this, [this] { MailMedw(); });
     MIMailArchief->setObjectName(QStringLiteral("MIMailArchief"));
+    MIArchiefOverzicht = MenuArchief->addAction(QStringLiteral("Archief overzicht"), this, [] {
+        if (ArchiefOverzicht) ArchiefOverzicht();
+    });
+    MIArchiefOverzicht->setObjectName(QStringLiteral("MIArchiefOverzicht"));
 
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const bool rows = QMedw->Active() && !QMedw->IsEmpty();
@@ -350,6 +354,7 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         MITerug->setEnabled(rows);
         MIVerwijder->setEnabled(rows);
         MIMailArchief->setEnabled(rows);
+        MIArchiefOverzicht->setVisible(bool(ArchiefOverzicht));
         MenuArchief->popup(DBGrid2->viewport()->mapToGlobal(at));
     });
 

@@ -109,6 +109,8 @@ public:
     // by expertise profile, offered in MenuMw; unset stays hidden.
     static inline std::function<void(const QDate& Van, const QDate& Tot)> MIMStatistiek;
     static inline std::function<void()> ZoekExpertiseProfiel;
+    // "Archief overzicht" of the archive's menu: the list of the former employees; unset stays hidden.
+    static inline std::function<void()> ArchiefOverzicht;
 
     // A tab of the employee page that another subsystem hosts: made once on its page when the
     // list is initialised, started with the employee's Ident when entered, stopped when left.
@@ -209,6 +211,7 @@ public:
     QAction* SepEigenMw;
     QAction* MIEigenMw;
     QAction* MIMailArchief;
+    QAction* MIArchiefOverzicht;
     QAction* MITerug;
     QAction* MIVerwijder;
     QList<QMenu*> SortMenus;

@@ -1,7 +1,9 @@
 // The own-reports chooser of hr/employees prints the time budget, the caseload and the deployment
 // of reports/employees; the employee list's menu the incident statistics and the profile search;
 // the launcher's employee and HR groups the reports of both folders (hr/ includes the launcher's
-// folder, so the nodes of its reports are registered here).
+// folder, so the nodes of its reports are registered here); the employee lists get the contract
+// hours of hr/, the archive list its menu item, and "Medewerkers overzichten" its chooser with
+// the internal-work items of hr/leave/.
 #include "startup/employee_report_hooks.h"
 
 #include "core/ui/sel_dates.h"
@@ -13,11 +15,14 @@
 #include "hr/medw_contract.h"
 #include "hr/records/fr_medw_werkafs.h"
 #include "hr/training/fr_medw_expertise.h"
+#include "reports/employees/employee_list_nodes.h"
 #include "reports/employees/employee_nodes.h"
 #include "reports/employees/group_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
+#include "reports/employees/medw_layout.h"
+#include "reports/employees/medw_rep.h"
 #include "reports/employees/mim_stat_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
 #include "reports/launcher/launcher_nodes.h"
@@ -101,4 +106,13 @@ void RegisterEmployeeReportHooks() {
     RegisterEmployeeReportNodes();
     RegisterEmployeeGroupNodes();
     RegisterHrFolderNodes();
+    TFMedwRep::MedwContractUren = &TFMedw_Contract::MedwContractUren;
+    TFrMedewerkers::ArchiefOverzicht = [] { TFMedwRep().Print(true); };
+    RegisterEmployeeListNodes();
+    RegisterEmployeeChooserItems();
+    TFMedwLayout::RegisterItem(11, [](TFMedwLayout& f) { TFIntWerkBudgetRep().Print(f.Year()); });
+    TFMedwLayout::RegisterItem(12, [](TFMedwLayout& f) { TFMedw_IntWerk_Rep().Print(f.MwId, f.PeriodVan(), f.PeriodTot()); });
+    TFMedwLayout::RegisterItem(13, [](TFMedwLayout& f) { TFIntWerkInzetRep().Print(f.PeriodVan(), f.PeriodTot()); });
+    TFMedwLayout::RegisterItem(14, [](TFMedwLayout& f) { TFIntWerkInzetRep().PrintCat(f.PeriodVan(), f.PeriodTot()); });
+    TFrMedewerkers::MedwOverzichten = [](int MwId) { MedwChooser().Overzichten(MwId); };
 }

@@ -234,8 +234,8 @@ bool GuardedPrint(const QString& where, const std::function<Document*()>& docume
     return shown && !fault;
 }
 
-void TFRepForm::RunPrint(const std::function<Outcome()>& prepare) {
-    shown_ = GuardedPrint(QLatin1String(className_) + QStringLiteral(".Print"), *rep_, prepare, NotMade(), &failed_);
+void TFRepForm::RunPrint(const std::function<Outcome()>& prepare, const char* method) {
+    shown_ = GuardedPrint(QLatin1String(className_) + QLatin1Char('.') + QLatin1String(method), *rep_, prepare, NotMade(), &failed_);
     CloseReport();
 }
 

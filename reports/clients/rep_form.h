@@ -140,8 +140,8 @@ public:
 protected:
     // The print sequence around a form's own steps: prepare (fields, labels, query) and, when it
     // gives Show, the modal preview; the query is closed afterwards. GuardedPrint under
-    // "<Class.Print>" with NotMade().
-    void RunPrint(const std::function<Outcome()>& prepare);
+    // "<Class.Print>" (or the operation named) with NotMade().
+    void RunPrint(const std::function<Outcome()>& prepare, const char* method = "Print");
 
     // The page header: a shaded title block with QRTitle and, with a period, QRLPeriode behind
     // periodCaption (which may be empty), then a shaded strip with the bold column captions. The

@@ -38,3 +38,16 @@ INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datu
   (9433, 1, 1, 0, 0, '2026-12-17', '11:00', 2026, 51, 0, 0.783333, 0, 'Overleg wijkteam');
 INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
   (9431, 1, 1, '2026-12-18', '13:00', 3.666667, 'Vrije middag');
+
+-- The employee lists: buddies, a tenth service jubilee within the half year, two holidays of Petra
+-- Jansen in one week (one approved, one not yet judged) for the holiday-weeks grid, and a former
+-- colleague whose contract ended more than ten years ago for the retention term.
+UPDATE medewerkers SET BudyId = 1, Budy2Id = 4 WHERE Ident = 2 AND BudyId = 0;
+UPDATE medewerkers SET BudyId = 2 WHERE Ident = 3 AND BudyId = 0;
+UPDATE medewerkers SET BeginDatumContract = CURDATE() - INTERVAL 10 YEAR + INTERVAL 3 MONTH, OnbepaaldContract = 1, SalarisSchaal = '7'
+  WHERE Ident = 4 AND BeginDatumContract IS NULL;
+INSERT IGNORE INTO vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, AkkoordDoor) VALUES
+  (941, 4, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 14 DAY, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 15 DAY, 2, 1),
+  (942, 4, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 17 DAY, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 18 DAY, 0, 0);
+INSERT IGNORE INTO medewerkers (Ident, Naam, Roepnaam, Voorletters, Rol_Id, Groep_Id, Team_Id, Active, EindDatumContract, EindContractOpm)
+VALUES (941, 'Mulder', 'Henk', 'H.', 2, 1, 1, 0, CURDATE() - INTERVAL 11 YEAR - INTERVAL 2 MONTH, 'Met pensioen');
