@@ -39,8 +39,8 @@ void RegisterLeaveHooks() {
         return TFrPersoonlijk::Card{card, [card](bool Flag, int MedwId) { card->Activate(Flag, MedwId); },
                                     [card](int MedwId, int CatId) { card->GotoVerlof(MedwId, CatId); }};
     };
-    // The report choosers of the employee list and the own reports' internal work.
-    TFrMedewerkers::MedwOverzichten = [](int MwId) { MedwLayout().Overzichten(MwId); };
+    // The HR chooser of the employee list and the own reports' internal work; "Medewerkers
+    // overzichten" is the program block's, with the internal-work items from here.
     TFrMedewerkers::HROverzichten = [](int MwId) { MedwHRLayout().Overzichten(MwId); };
     TFMedwEigenLayout::PrintIntWerk = [](int MwId, const QDate& Van, const QDate& Tot) {
         TFMedw_IntWerk_Rep().Print(MwId, Van, Tot);
