@@ -1,7 +1,7 @@
 // The whole program's caseload report: "Eigen medewerker overzichten" from the employee list's
 // menu prints the user's caseload of today, with the week's available contract hours (the
 // contract history of hr/), to the preview.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
@@ -31,23 +31,6 @@ void CaseloadPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts
     for (const QString& s : texts)
         if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
     ProgramDriver::Click(w, "BClose");
-}
-
-// Clicks the launcher's node of that caption and "Weergeven".
-void CaseloadRunNode(ProgramDriver& d, const QString& group, const QString& caption) {
-    QTreeWidget* tree = FOverzichten->AdvTreeView1;
-    QTreeWidgetItem* node = nullptr;
-    for (int g = 0; g < tree->topLevelItemCount(); ++g)
-        if (tree->topLevelItem(g)->text(0) == group)
-            for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                if (tree->topLevelItem(g)->child(i)->text(0) == caption) node = tree->topLevelItem(g)->child(i);
-    if (!node) {
-        d.Fail("the launcher has no node \"" + caption + "\"");
-        return;
-    }
-    tree->setCurrentItem(node);
-    emit tree->itemClicked(node, 0);
-    FOverzichten->BPrint->click();
 }
 
 // The user (Jan Vries, 5) and Piet Bakker (6) in a team of region 1; Jan has 36:45 a week by
@@ -115,10 +98,10 @@ TEST_F(WholeProgramTest, TheLauncherPrintsTheUsersAndAPickedEmployeesCaseload) {
     d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); },
            [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
-           [&d] { CaseloadRunNode(d, "Persoonlijke overzichten", "Caseload"); });
+           [&d] { RunLauncherNode(d, "Persoonlijke overzichten", "Caseload"); });
     d.OnWindow("FPreview", [&d](QWidget& w) { CaseloadPreviewHolds(d, w, {"Caseload: Jan Vries", "Contract Actief | 07:20 | --- | 07:20"}); });
     d.Step("the employee group's caseload", [] { return !QApplication::activeModalWidget(); },
-           [&d] { CaseloadRunNode(d, "Medewerkers", "Caseload geselecteerde medewerker"); });
+           [&d] { RunLauncherNode(d, "Medewerkers", "Caseload geselecteerde medewerker"); });
     d.OnWindow("TFSelectMedw", [&d](QWidget& w) {
         auto* q = w.findChild<db::Dataset*>("Q");
         if (!q || !q->Locate("Ident", 6)) d.Fail("the picker does not list Piet Bakker");

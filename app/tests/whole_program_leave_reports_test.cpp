@@ -2,7 +2,7 @@
 // overzichten" for the hours of leave taken, "Medewerkers overzichten" for the deployment of
 // internal work (the category picker cancelled: all categories) and "Eigen medewerker
 // overzichten" for the user's own internal work, each chooser printing to the preview.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "core/ui/sel_dates.h"
 #include "hr/employees/medw_eigen_layout.h"
@@ -12,6 +12,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/ui/db_grid.h"
+#include "reports/employees/medw_layout.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,16 +37,6 @@ void LeaveRepsMenuItem(ProgramDriver& d, const QString& text) {
         d.Fail("\"" + text + "\" is not offered");
         tab->MenuHR->hide();
     }
-}
-
-void LeaveRepsPreview(ProgramDriver& d, const QStringList& texts) {
-    d.OnWindow("FPreview", [&d, texts](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const QString& s : texts)
-            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
 }
 
 TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkReports) {
@@ -77,17 +68,17 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
-    LeaveRepsPreview(d, {"Verlofuren opgenomen", "7,33"});
+    ExpectReportPreview(d, {"Verlofuren opgenomen", "7,33"});
     d.Step("the deployment of internal work", [] { return !QApplication::activeModalWidget(); },
            [&d] { LeaveRepsMenuItem(d, "Medewerkers overzichten"); });
     d.OnWindow("TFMedwLayout", [today](QWidget& w) {
-        auto& f = dynamic_cast<TFHRRepLayout&>(w);
-        f.Items->button(14)->click();
+        auto& f = dynamic_cast<TFMedwLayout&>(w);
+        f.ItemButton(14)->click();
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
     d.OnWindow("TFSelectIntWerk", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
-    LeaveRepsPreview(d, {"Inzet Interne werkzaamheden", "Werkoverleg (", "1,33"});
+    ExpectReportPreview(d, {"Inzet Interne werkzaamheden", "Werkoverleg (", "1,33"});
     d.Step("the own reports", [] { return !QApplication::activeModalWidget(); },
            [&d] { LeaveRepsMenuItem(d, "Eigen medewerker overzichten"); });
     d.OnWindow("TFMedwEigenLayout", [&d, today](QWidget& w) {
@@ -100,7 +91,7 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
-    LeaveRepsPreview(d, {"Tijd-budget lijst ", "Budgetklant"});
+    ExpectReportPreview(d, {"Tijd-budget lijst ", "Budgetklant"});
     d.Step("the own reports again", [] { return !QApplication::activeModalWidget(); },
            [&d] { LeaveRepsMenuItem(d, "Eigen medewerker overzichten"); });
     d.OnWindow("TFMedwEigenLayout", [&d, today](QWidget& w) {
@@ -109,7 +100,7 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
-    LeaveRepsPreview(d, {"Interne werkzaamheden", "Teamoverleg", "Urentotaal per categorie:"});
+    ExpectReportPreview(d, {"Interne werkzaamheden", "Teamoverleg", "Urentotaal per categorie:"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
