@@ -23,7 +23,7 @@ TFCPAccount* FCPAccount = nullptr;
 
 namespace {
 
-const QString kClientName =
+const QString kCpAccountClientName =
     QStringLiteral("replace(concat_ws(', ', c.AchterNaam, c.AchterNaamTV, c.Roepnaam), ', ,', ',')");
 
 // The region selection on the client's region; without regions object it is built on first use.
@@ -160,7 +160,7 @@ bool TFCPAccount::OpenAccounts() {
     QString sql;
     db::Params params;
     if (!Sel)
-        sql = QStringLiteral("Select ") + common + QStringLiteral("c.Regio_Id, ") + kClientName +
+        sql = QStringLiteral("Select ") + common + QStringLiteral("c.Regio_Id, ") + kCpAccountClientName +
               QStringLiteral(" as Naam, 'ja' as strClient from cp_accounts a join clienten c on c.Ident=a.Client_Id "
                              "where a.Client_Id<>0") +
               CpAccountRegioFilter(QStringLiteral("c.Regio_Id")) + QStringLiteral(" union ");
@@ -187,10 +187,10 @@ void TFCPAccount::OpenToegang() {
     const int account = QAccounts->FieldByName(QStringLiteral("Ident")).AsInteger();
     const int own = QAccounts->FieldByName(QStringLiteral("Client_Id")).AsInteger();
     FData->SetSQL(*QToegang,
-                  QStringLiteral("Select * from (Select c.Ident as Client_Id, c.AchterNaam, ") + kClientName +
+                  QStringLiteral("Select * from (Select c.Ident as Client_Id, c.AchterNaam, ") + kCpAccountClientName +
                       QStringLiteral(" as clName from cp_toegang t join clienten c on c.Ident=t.Client_Id "
                                      "where t.Account_Id=:A union Select c.Ident, c.AchterNaam, ") +
-                      kClientName + QStringLiteral(" from clienten c where c.Ident=:Own and :Own<>0") +
+                      kCpAccountClientName + QStringLiteral(" from clienten c where c.Ident=:Own and :Own<>0") +
                       CpAccountRegioFilter(QStringLiteral("c.Regio_Id")) +
                       QStringLiteral(") x order by AchterNaam, Client_Id"),
                   {{QStringLiteral("A"), account}, {QStringLiteral("Own"), own}});
