@@ -398,7 +398,7 @@ FactuurLine TFEditFactuur::HoursLine(const OpenHours& Hours, db::Currency Tarief
 
 // --- deleting --------------------------------------------------------------------------------
 
-void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
+void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data, bool OnlyIfHome) {
     TFData& data = Db(Data);
     try {
         db::RunTransaction(data.DBConnection, [&] {
@@ -413,6 +413,9 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
             const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
             const int debitId = q.FieldByName(QStringLiteral("Debit_Id")).AsInteger();
             const bool wentOut = LeftTheHouse(q);
+            // The user was asked about an invoice still in the house: one sent or paid since is
+            // asked about again, not deleted on that answer.
+            if (wentOut && OnlyIfHome) throw FactuurError(kLeftMeanwhile.toStdString());
             const db::Params id{{QStringLiteral("Id"), FactId}};
             if (debitId != 0) CheckNotHeldElsewhere(data, debitId, num);
             Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
@@ -454,15 +457,18 @@ bool TFEditFactuur::Delete(db::Dataset& Q, db::Dataset& QReg) {
         FMess->Message(kNotDeleted + u' ' + e.Message(), 1);
         return false;
     }
-    if (!state.IsEmpty() && LeftTheHouse(state) && FMess->Message(kSentQuestion.arg(num), 3, 1) != 6) return false;
+    const bool home = !state.IsEmpty() && !LeftTheHouse(state);
+    if (!state.IsEmpty() && !home && FMess->Message(kSentQuestion.arg(num), 3, 1) != 6) return false;
     if (FMess->Message(QStringLiteral("Factuur \"") + num +
                            QStringLiteral("\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?"),
                        3, 1) != 6)
         return false;
     try {
-        RemoveFactuur(factId);
+        RemoveFactuur(factId, nullptr, home);
     } catch (const FactuurError& e) {
         FMess->Message(kNotDeleted + u' ' + e.Message(), 1);
+        if (QReg.Active()) QReg.Refresh();
+        Q.Refresh();
         return false;
     }
     if (QReg.Active()) QReg.Refresh();

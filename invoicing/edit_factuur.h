@@ -132,8 +132,9 @@ public:
     // another live invoice holds any of them or the credited contract period; any other
     // invoice releases what it marked (UnmarkLog) and drops its links; its base number goes
     // back to the pool unless the invoice was sent or paid; its row. Nothing changes when any
-    // step is refused. Throws FactuurError.
-    void RemoveFactuur(int FactId, TFData* Data = nullptr);
+    // step is refused. Throws FactuurError. OnlyIfHome: only while the invoice has not left the
+    // house (sent or paid), as the user was asked about it; one sent or paid meanwhile is refused.
+    void RemoveFactuur(int FactId, TFData* Data = nullptr, bool OnlyIfHome = false);
     // Asks and deletes the invoice current in Q (RemoveFactuur); a sent or paid one is asked
     // about first (kSentQuestion). QReg, the caller's query of its lines, and Q are read again.
     // True when deleted; a refusal is told.
@@ -208,6 +209,8 @@ public:
         "Factuur \"%1\" is al verstuurd of (deels) betaald. Gebruikelijk is een creditfactuur te maken in plaats van de "
         "factuur te verwijderen; het nummer wordt niet opnieuw uitgegeven. Toch verwijderen?");
     static inline const QString kNotSaved = QStringLiteral("De factuur is niet opgeslagen.");
+    static inline const QString kLeftMeanwhile = QStringLiteral(
+        "De factuur is intussen op een andere werkplek verstuurd of (deels) betaald.");
     static inline const QString kSignAgain = QStringLiteral("Deze factuur is al ondertekend. Nogmaals ondertekenen?");
 
 private:

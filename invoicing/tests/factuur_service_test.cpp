@@ -591,6 +591,40 @@ TEST_F(FactuurServiceTest, ASentOrPaidInvoiceIsAskedAboutAndItsNumberNeverComesB
     }
 }
 
+// Sent or paid on another workstation while the plain question waits: not deleted on that answer,
+// told, and the number is not put back.
+TEST_F(FactuurServiceTest, AnInvoiceSentOrPaidWhileTheQuestionWaitsIsNotDeleted) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    auto other = SecondWorkstation();
+    for (const char* meanwhile : {"Verstuurd = 1", "BetBedrag = 33.33"}) {
+        SCOPED_TRACE(meanwhile);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log; delete from factnum_pool;"
+                     "update logboek set Gedeclareerd = (Ident = 103); update syspar set FactNum = 6");
+        const MadeFactuur made = f.Create(Head(), HourLines());
+        db::Query q(&FData->DBConnection), reg(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(q, "select * from factuur"));
+        ASSERT_TRUE(FData->SetSQL(reg, "select * from factreg where Fact_Id = :I", {{"I", made.Ident}}));
+        const QString question = "Factuur \"" + made.FactNum +
+                                 "\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?";
+        messages->OnShow = [&](const QString& text) {
+            if (text == question) {
+                ASSERT_TRUE(other->WriteQuery(QString("update factuur set %1 where Ident = %2").arg(meanwhile).arg(made.Ident)));
+            }
+        };
+        messages->Expect(question, ui::mrYes).Expect(TFEditFactuur::kNotDeleted + u' ' + TFEditFactuur::kLeftMeanwhile, ui::mrOk);
+        EXPECT_FALSE(f.Delete(q, reg));
+        messages->OnShow = nullptr;
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("factuur"), 1);
+        EXPECT_EQ(Pool(), "");
+        // Asked again, now about the invoice as it is, it goes.
+        messages->Expect(TFEditFactuur::kSentQuestion.arg(made.FactNum), ui::mrYes).Expect(question, ui::mrYes);
+        EXPECT_TRUE(f.Delete(q, reg));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("factuur"), 0);
+    }
+}
+
 // The credit of a declaration's invoice (412,50): deleting it is refused while the declaration
 // was invoiced again; with that invoice credited too, the declaration is the credited invoice's
 // again.
