@@ -20,6 +20,7 @@
 #include "reports/employees/group_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
+#include "reports/employees/medw_hr_layout.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/employees/medw_rep.h"
@@ -115,4 +116,15 @@ void RegisterEmployeeReportHooks() {
     TFMedwLayout::RegisterItem(13, [](TFMedwLayout& f) { TFIntWerkInzetRep().Print(f.PeriodVan(), f.PeriodTot()); });
     TFMedwLayout::RegisterItem(14, [](TFMedwLayout& f) { TFIntWerkInzetRep().PrintCat(f.PeriodVan(), f.PeriodTot()); });
     TFrMedewerkers::MedwOverzichten = [](int MwId) { MedwChooser().Overzichten(MwId); };
+    // "HR overzichten" with the leave, work-agreement and expertise-record items of hr/.
+    RegisterHRChooserItems();
+    TFMedwHRLayout::RegisterItem(1, [](TFMedwHRLayout& f) { TFMedwVerlofBudgetRep().Print(f.Year(), true); });
+    TFMedwHRLayout::RegisterItem(2, [](TFMedwHRLayout& f) { TFMedwVerlofBudgetRep().Print(f.Year(), false); });
+    TFMedwHRLayout::RegisterItem(3, [](TFMedwHRLayout& f) { TFMedwVerlofRep().Print(f.PeriodVan(), f.PeriodTot()); });
+    TFMedwHRLayout::RegisterItem(4, [](TFMedwHRLayout& f) { TFMedw_WerkAfsRep().PrintAll(f.PeriodVan(), f.PeriodTot()); });
+    TFMedwHRLayout::RegisterItem(8, [](TFMedwHRLayout& f) {
+        TFMedwExpRecordRep rep;
+        rep.Print(f.MwId);
+    });
+    TFrMedewerkers::HROverzichten = [](int MwId) { MedwHRChooser().Overzichten(MwId); };
 }

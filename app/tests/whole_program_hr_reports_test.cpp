@@ -11,6 +11,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "reports/employees/medw_exp_filter_rep.h"
+#include "reports/employees/medw_hr_layout.h"
 #include "reports/launcher/overzichten.h"
 #include "startup/main_window.h"
 
@@ -130,6 +131,46 @@ TEST_F(WholeProgramTest, TheLaunchersEmployeeGroupsPassTheirPeriodAndPicker) {
         if (!FOverzichten->isVisible()) d.Fail("the launcher closed");
         FOverzichten->BNOK->click();
     });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+// "HR overzichten" of the employee list's HR menu: the meetings of the period chosen there, then,
+// opened again with the choice kept, the certificates.
+TEST_F(WholeProgramTest, TheHRChooserPrintsTheHRReports) {
+    HrFixture(true);
+    ProgramDriver d;
+    FirstStart(d);
+    OpenMainTab(d, "TabMedewerkers", "the employees tab");
+    const auto open = [&d] {
+        TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
+        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
+        if (!ClickItem(tab->MenuHR, tab->MIHROverzichten)) {
+            d.Fail("\"HR overzichten\" is not offered");
+            tab->MenuHR->hide();
+        }
+    };
+    d.Step("the employees are listed", [] {
+        TFrMedewerkers* tab = FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr;
+        return tab && tab->QMedw->Active();
+    }, open);
+    d.OnWindow("TFMedwHRLayout", [](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwHRLayout&>(w);
+        f.ItemButton(5)->click();
+        f.FrSelDates1->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        HrPreviewHolds(d, w, {"Medewerkers overleg overzicht", "01-11-2024 t/m 30-11-2024", "Piet Bakker | 29-11-2024 | Jan Vries | Functioneringsgesprek | Getekend"});
+    });
+    d.Step("the chooser again", [] { return !QApplication::activeModalWidget(); }, open);
+    d.OnWindow("TFMedwHRLayout", [&d](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwHRLayout&>(w);
+        if (f.ItemIndex() != 5 || f.PeriodVan() != QDate(2024, 11, 1)) d.Fail("the choice was not kept");
+        f.ItemButton(6)->click();
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Medewerkers VOG overzicht", "Jan Vries | 29-02-2020 | 28-02-2023"}); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }

@@ -13,6 +13,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/db_grid.h"
 #include "reports/employees/medw_layout.h"
+#include "reports/employees/medw_hr_layout.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,7 +63,7 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
     d.Step("the employees are listed", [] { return LeaveRepsEmployeesTab() && LeaveRepsEmployeesTab()->QMedw->Active(); },
            [&d] { LeaveRepsMenuItem(d, "HR overzichten"); });
     d.OnWindow("TFMedwHRLayout", [&d, today](QWidget& w) {
-        auto& f = dynamic_cast<TFHRRepLayout&>(w);
+        auto& f = dynamic_cast<TFMedwHRLayout&>(w);
         if (w.windowTitle() != "HR overzichten") d.Fail("wrong caption " + w.windowTitle());
         f.Items->button(3)->click();
         f.FrSelDates1->SetDate(today.addDays(-7), today);

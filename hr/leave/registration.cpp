@@ -10,7 +10,6 @@
 #include "hr/leave/edit_vakantie.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
 #include "hr/leave/fr_verlof_kaart.h"
-#include "hr/leave/hr_rep_layouts.h"
 #include "hr/leave/int_werk_reps.h"
 #include "hr/employees/medw_eigen_layout.h"
 
@@ -39,9 +38,7 @@ void RegisterLeaveHooks() {
         return TFrPersoonlijk::Card{card, [card](bool Flag, int MedwId) { card->Activate(Flag, MedwId); },
                                     [card](int MedwId, int CatId) { card->GotoVerlof(MedwId, CatId); }};
     };
-    // The HR chooser of the employee list and the own reports' internal work; "Medewerkers
-    // overzichten" is the program block's, with the internal-work items from here.
-    TFrMedewerkers::HROverzichten = [](int MwId) { MedwHRLayout().Overzichten(MwId); };
+    // The own reports' internal work; the employee list's choosers are the program block's.
     TFMedwEigenLayout::PrintIntWerk = [](int MwId, const QDate& Van, const QDate& Tot) {
         TFMedw_IntWerk_Rep().Print(MwId, Van, Tot);
     };
