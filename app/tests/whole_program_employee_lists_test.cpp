@@ -1,8 +1,8 @@
 // The whole program's employee lists: the launcher's "Medewerkers" group prints the employee list
 // with today's contract hours (the contract history of hr/), the holiday weeks from the chosen
 // week and the organisation report, its HR group the HR list; the employee list's "Medewerkers
-// overzichten" starts the retention term for the years given; the archive's menu prints the
-// archive list.
+// overzichten" starts the retention term for the years given and, reopened with that choice kept,
+// the deployment of the current row's employee; the archive's menu prints the archive list.
 #include "app/tests/whole_program_reports.h"
 
 #include "core/ui/sel_week.h"
@@ -78,6 +78,22 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
         ProgramDriver::Click(w, "BOK");
     });
     ExpectReportPreview(d, {"Medewerker gegevens bewaartermijn", "Bewaartermijn langer dan 5 jaar", "30-06-2021 | Vera Vertrokken"});
+    d.Step("the chooser again", [] { return !QApplication::activeModalWidget(); }, [&d] {
+        TFrMedewerkers* tab = EmployeeListsTab();
+        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
+        if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
+            d.Fail("\"Medewerkers overzichten\" is not offered again");
+            tab->MenuHR->hide();
+        }
+    });
+    d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwLayout&>(w);
+        if (f.ItemIndex() != 17 || f.eJaren->value() != 5) d.Fail("the chooser did not keep the last choice");
+        ui::drive::Click(f.ItemButton(6));
+        ProgramDriver::Click(w, "BOK");
+    });
+    // The row's employee has no deployment this week: the report tells so.
+    d.OnMessage("Er is geen inzet van deze medewerker om te tonen.");
     d.Step("to the archive", [] { return !QApplication::activeModalWidget(); },
            [] { EmployeeListsTab()->PCAllMedw->SetCurrentPage(EmployeeListsTab()->TabArchief); });
     d.Step("the archive lists the former employee", [] { return EmployeeListsTab()->DBGrid2->isVisible() && EmployeeListsTab()->QMedw->Locate("Ident", 78); },

@@ -1,11 +1,12 @@
 // The launcher nodes of the employee lists: "Medewerkers", "Medewerkers aanwezigheid", the buddy
 // list, the holiday weeks from the week chosen, the retention term of the years given and the
 // organisation report in "Medewerkers"; the HR list in "Medewerkers (HR)". The same reports, the
-// caseload and the time budgets as items of the employee overview chooser.
+// caseload, the deployment and the time budgets as items of the employee overview chooser.
 #include "reports/employees/employee_list_nodes.h"
 
 #include "core/ui/sel_week.h"
 #include "reports/employees/medw_caseload_rep.h"
+#include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/employees/medw_list_reps.h"
 #include "reports/employees/medw_rep.h"
@@ -48,6 +49,13 @@ void RegisterEmployeeChooserItems() {
     L::RegisterItem(0, [](L&) { TFMedwRep().Print(false); });
     L::RegisterItem(1, [](L&) { TFMedwRep().PrintAanw(); });
     L::RegisterItem(2, [](L& f) { TFMedwCaseloadRep().Print(f.MwId); });
+    // The deployment of the employee: per week when chosen so on the week tab.
+    L::RegisterItem(6, [](L& f) {
+        TFMedwInzetRep rep;
+        if (f.TimeChoice() == L::TimeTab::Week && f.CumPerWeek()) rep.PrintWeek(f.MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+        else rep.Print(f.MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+    });
+    L::RegisterItem(20, [](L& f) { TFMedwInzetRep().PrintOZLOmzet(f.MwId, f.TimeVan(), f.TimeTot(), f.TitleByTab()); });
     L::RegisterItem(9, [](L& f) { TFTijdBudgetRep().PrintMedw(f.MwId, f.PeriodVan(), f.PeriodTot()); });
     L::RegisterItem(10, [](L& f) { TFTijdBudgetRep().PrintMedw(0, f.PeriodVan(), f.PeriodTot()); });
     L::RegisterItem(15, [](L&) { TFMedwBuddyRep().Print(); });
