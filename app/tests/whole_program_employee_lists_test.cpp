@@ -32,6 +32,12 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     coretest::Databases::Get().customer->Exec(
         "delete from teams; delete from medw_contract; delete from vakantie;"
+        // A general trajectory of Jan's: his deployment has something to show.
+        "delete from clienten where Ident = 9946; delete from alg where Client_Id = 9946; delete from algtraject where Ident = 9946;"
+        "insert into clienten (Ident, Regio_Id, Active, pAlg, AchterNaam, Roepnaam) values (9946, 1, 1, 1, 'Inzetklant', 'Ida');"
+        "insert into alg (Client_Id, Status, Verantw1_Id, Load1) values (9946, 3, 5, 100);"
+        "insert into algtraject (Ident, Client_Id, Omschrijving, BeginDate, EndDate, WeekBudget) values"
+        " (9946, 9946, 'Werkfit', curdate() - interval 30 day, curdate() + interval 60 day, 2);"
         "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
         "update medewerkers set Team_Id = 31;"
         "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
@@ -78,8 +84,9 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
         ProgramDriver::Click(w, "BOK");
     });
     ExpectReportPreview(d, {"Medewerker gegevens bewaartermijn", "Bewaartermijn langer dan 5 jaar", "30-06-2021 | Vera Vertrokken"});
-    d.Step("the chooser again", [] { return !QApplication::activeModalWidget(); }, [&d] {
+    d.Step("the chooser again, on Jan's row", [] { return !QApplication::activeModalWidget(); }, [&d] {
         TFrMedewerkers* tab = EmployeeListsTab();
+        if (!tab->QMedw->Locate("Ident", 5)) d.Fail("Jan is not listed");
         OpenGridMenu(tab->DBGrid1, tab->MenuHR);
         if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
             d.Fail("\"Medewerkers overzichten\" is not offered again");
@@ -92,8 +99,7 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
         ui::drive::Click(f.ItemButton(6));
         ProgramDriver::Click(w, "BOK");
     });
-    // The row's employee has no deployment this week: the report tells so.
-    d.OnMessage("Er is geen inzet van deze medewerker om te tonen.");
+    ExpectReportPreview(d, {"Inzet: Jan Vries", "Van week: ", "Inzetklant, Ida"});
     d.Step("to the archive", [] { return !QApplication::activeModalWidget(); },
            [] { EmployeeListsTab()->PCAllMedw->SetCurrentPage(EmployeeListsTab()->TabArchief); });
     d.Step("the archive lists the former employee", [] { return EmployeeListsTab()->DBGrid2->isVisible() && EmployeeListsTab()->QMedw->Locate("Ident", 78); },
