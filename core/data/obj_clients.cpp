@@ -5,6 +5,7 @@
 #include "core/data/user.h"
 #include "platform/db/query.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 TFObj_Clients* FObj_Clients = nullptr;
@@ -315,31 +316,60 @@ QString TFObj_Clients::GetClientFilter3(int Product, int ClientFilter, int FaseF
     return AndJoin(person, Phase(QStringLiteral("Status"), FaseFilter, true));
 }
 
-QString TFObj_Clients::GetClientFilter(int Product, int Filter, QString& FilterStr) {
+namespace {
+
+// The one-service fragment: the responsibles under `service`, the team columns under `team`, the
+// region under `regio` (each a qualifier ending in '.', or empty for a bare column).
+QString ObjClientsServiceFilter(int Product, int Filter, QString& FilterStr, const QString& service, const QString& team,
+                                const QString& regio) {
     FilterStr.clear();
     if (Filter < 0 || Filter > 3) return {};
     const Me me = CurrentUser();
-    const SlotFields f = Plain(QStringLiteral("zp."));
-    // The team columns are the caller's, unqualified.
-    const SlotFields bare = Plain();
+    const SlotFields f = Plain(service);
+    const SlotFields t = Plain(team);
     QString condition;
     switch (Filter) {
     case 0: condition = AnyOf(UserIn({f.verantw[0]}, me.ident)); break;
     case 1: condition = AnyOf(UserIn(f.verantw.mid(1), me.ident)); break;
-    case 2: condition = AnyOf(UserIn(f.verantw, me.ident) + TeamIn(bare.team, me.team)); break;
+    case 2: condition = AnyOf(UserIn(f.verantw, me.ident) + TeamIn(t.team, me.team)); break;
     case 3:
-        if (Right(AllRight(Product))) break;
-        if (!Right(RegioRight(Product))) {
+        if (Right(TFObj_Clients::AllRight(Product))) break;
+        if (!Right(TFObj_Clients::RegioRight(Product))) {
             condition = AnyOf(UserIn(f.verantw, me.ident));
         } else {
             QStringList c;
-            if (me.regio > 0) c << Eq(QStringLiteral("Regio_Id"), me.regio);
-            condition = AnyOf(c + UserIn(f.verantw, me.ident) + TeamIn(bare.team, me.team));
+            if (me.regio > 0) c << Eq(regio + QStringLiteral("Regio_Id"), me.regio);
+            condition = AnyOf(c + UserIn(f.verantw, me.ident) + TeamIn(t.team, me.team));
         }
         break;
     }
     if (!condition.isEmpty()) FilterStr = Wrap(condition);
     return Title(Filter);
+}
+
+// A table alias as a qualifier; anything but a plain name would end up in the statement.
+QString ObjClientsQualifier(const QString& alias) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(alias).hasMatch() ? alias + QLatin1Char('.') : QString();
+}
+
+}  // namespace
+
+QString TFObj_Clients::GetClientFilter(int Product, int Filter, QString& FilterStr) {
+    // The team columns and the region are the caller's, unqualified.
+    return ObjClientsServiceFilter(Product, Filter, FilterStr, QStringLiteral("zp."), {}, {});
+}
+
+QString TFObj_Clients::GetClientFilter(int Product, int Filter, QString& FilterStr, const QString& ServiceAlias,
+                                       const QString& ClientAlias) {
+    const QString service = ObjClientsQualifier(ServiceAlias);
+    const QString client = ObjClientsQualifier(ClientAlias);
+    if (service.isEmpty() || client.isEmpty()) {
+        // No alias to qualify with: no row rather than a column the statement cannot place.
+        FilterStr = Filter >= 0 && Filter <= 3 ? Wrap(kFalse) : QString();
+        return Title(Filter);
+    }
+    return ObjClientsServiceFilter(Product, Filter, FilterStr, service, service, client);
 }
 
 QString TFObj_Clients::GetClientFilter2(int Filter, QString& FilterStr) {

@@ -45,6 +45,10 @@ public:
     // SQL fragments: FilterStr gets the fragment, the result is the report title suffix.
     // GetClientFilter: the service table is "zp"; Team1_Id..Team3_Id and Regio_Id unqualified.
     QString GetClientFilter(int Product, int Filter, QString& FilterStr);
+    // The same with every column qualified: the responsibles and teams by the service row's
+    // alias, Regio_Id by the client's (statements that join teams, which has a Regio_Id too).
+    QString GetClientFilter(int Product, int Filter, QString& FilterStr, const QString& ServiceAlias,
+                            const QString& ClientAlias);
     // GetClientFilter2: the services as zin, omd, pgb, job, alg, uwv, uwvjob and the project
     // participation as p (left-joined, so a missing row has a null Client_Id); the client's
     // Regio_Id unqualified. With kind 3 a service whose all-clients right the user holds adds its

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 
@@ -164,8 +166,8 @@ struct SqlCase {
     QList<int> visible;
 };
 
-TEST_F(VisibilityTest, OneServiceReportFragment) {
-    const QList<SqlCase> cases{
+const QList<SqlCase>& OneServiceCases() {
+    static const QList<SqlCase> cases{
         {"primary, no substitutes", Anna, 0, " (primaire clienten)", {101, 110, 111}},
         {"secondary", Anna, 1, " (secondaire clienten)", {102}},
         {"all own", Anna, 2, " (alle eigen clienten)", {101, 102, 104, 109, 110, 111}},
@@ -175,7 +177,11 @@ TEST_F(VisibilityTest, OneServiceReportFragment) {
         {"user without a team", Dirk, 2, " (alle eigen clienten)", {}},
         {"other kind", Anna, 7, "", kAllZin},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST_F(VisibilityTest, OneServiceReportFragment) {
+    for (const auto& c : OneServiceCases()) {
         SCOPED_TRACE(c.name);
         LoginAs(c.user);
         QString fragment = "stale";
@@ -184,6 +190,28 @@ TEST_F(VisibilityTest, OneServiceReportFragment) {
                   c.visible)
             << fragment.toStdString();
     }
+}
+
+// A report that joins the responsible's team names Regio_Id twice: the qualified form places each
+// column, and shows the same clients under other aliases.
+TEST_F(VisibilityTest, OneServiceReportFragmentQualified) {
+    const QString sql = "select cl.Ident from clienten c2 join zin s2 on s2.Client_Id = c2.Ident"
+                        " left join medewerkers mw on mw.Ident = s2.Verantw1_Id left join teams tm on tm.Ident = mw.Team_Id"
+                        " join clienten cl on cl.Ident = c2.Ident where 1=1";
+    for (const auto& c : OneServiceCases()) {
+        SCOPED_TRACE(c.name);
+        LoginAs(c.user);
+        QString fragment = "stale";
+        EXPECT_EQ(FObj_Clients->GetClientFilter(0, c.filter, fragment, "s2", "c2"), c.title);
+        EXPECT_FALSE(fragment.contains(QRegularExpression("(?<![\\w.])(Regio_Id|Team[1-3]_Id|Verantw[1-5]_Id)")))
+            << fragment.toStdString();
+        EXPECT_EQ(Ids(sql + fragment), c.visible) << fragment.toStdString();
+    }
+    // An alias that is no plain name shows nobody.
+    LoginAs(Eva);
+    QString fragment;
+    FObj_Clients->GetClientFilter(0, 3, fragment, "s2 or 1=1 --", "c2");
+    EXPECT_EQ(Ids(sql + fragment), QList<int>{}) << fragment.toStdString();
 }
 
 TEST_F(VisibilityTest, AllServicesReportFragment) {

@@ -3,6 +3,7 @@
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/data/data_module.h"
+#include "core/data/obj_clients.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/obj_traject.h"
 #include "messaging/obj_wmo.h"
@@ -187,8 +188,10 @@ QString TFTijdBudgetRep::BuildRepQuery(int product, int kind) const {
                         const QString& filterClient) {
             QString s = RegioClause(regio) + period.arg(begin, end);
             if (MedwId != 0) s += QStringLiteral(" and %1=%2").arg(verantw).arg(MedwId);
+            // The statement joins teams, which holds a Regio_Id too: every column qualified.
+            if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
             QString filter;
-            ClientFilter(p, kind, filter, filterService, filterClient);
+            FObj_Clients->GetClientFilter(p, kind >= 0 && kind <= 3 ? kind : 3, filter, filterService, filterClient);
             return s + filter;
         };
         const QString clName = ClientNameSql();

@@ -180,23 +180,32 @@ TEST_F(TijdBudgetTest, TheListSetsEachBudgetAgainstEveryHourOfItsTrajectoryPerTe
 
 TEST_F(TijdBudgetTest, TheEmployeesListsKeepTheUsersClientRights) {
     const QDate van(2024, 3, 1), tot(2024, 3, 31);
+    enum Rights { Own, All, Region };
     struct Case {
-        bool allClients;
+        Rights rights;
         int medw;
         QString title;
         QStringList in, out;
     };
     const Case cases[] = {
         // Without the rights only the user's own clients, also on the list of all employees.
-        {false, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Wmo", "Zomerproject"}, {"Lang"}},
-        {true, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Lang", "Wmo"}, {}},
-        {true, 12, "Tijd-budget lijst  (Klaas Smit)", {"Lang"}, {"Lopend", "Laatste", "Wmo", "Zomerproject"}},
-        {false, 12, "Tijd-budget lijst  (Klaas Smit)", {}, {"Lang"}},
+        {Own, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Wmo", "Zomerproject"}, {"Lang"}},
+        {All, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Lang", "Wmo"}, {}},
+        {All, 12, "Tijd-budget lijst  (Klaas Smit)", {"Lang"}, {"Lopend", "Laatste", "Wmo", "Zomerproject"}},
+        {Own, 12, "Tijd-budget lijst  (Klaas Smit)", {}, {"Lang"}},
+        // Only the region rights: the clients of the own region, through a statement that joins
+        // teams (a second Regio_Id).
+        {Region, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Lang", "Wmo"}, {}},
+        {Region, 12, "Tijd-budget lijst  (Klaas Smit)", {"Lang"}, {"Lopend", "Wmo"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title.toStdString() + (c.allClients ? " all" : " own"));
-        if (c.allClients) GrantAllClients();
-        else {
+        SCOPED_TRACE(c.title.toStdString() + (c.rights == All ? " all" : c.rights == Region ? " region" : " own"));
+        if (c.rights == All) GrantAllClients();
+        else if (c.rights == Region) {
+            CustomerExec("delete from rol_rechten; insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 64), (3, 65), (3, 66),"
+                         " (3, 67), (3, 68), (3, 69), (3, 70), (3, 71)");
+            LoadRights();
+        } else {
             CustomerExec("delete from rol_rechten");
             LoadRights();
         }
