@@ -2,7 +2,7 @@
 // list, the meetings and the incident statistics of the chosen period and the employees of an
 // expertise profile asked in its dialog; the employee list's menu of a user without the HR right
 // offers the incident statistics (with the list's period as the suggestion) and the profile search.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "core/ui/sel_dates.h"
 #include "hr/fr_medewerkers.h"
@@ -24,30 +24,6 @@
 namespace {
 
 using namespace wholeprogram;
-
-void HrPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts) {
-    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-    const QString dump = preview ? preview->Model().TextDump() : QString();
-    for (const QString& s : texts)
-        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-    ProgramDriver::Click(w, "BClose");
-}
-
-void HrRunNode(ProgramDriver& d, const QString& caption, const QString& group = "Medewerkers (HR)") {
-    QTreeWidget* tree = FOverzichten->AdvTreeView1;
-    QTreeWidgetItem* node = nullptr;
-    for (int g = 0; g < tree->topLevelItemCount(); ++g)
-        if (tree->topLevelItem(g)->text(0) == group)
-            for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                if (tree->topLevelItem(g)->child(i)->text(0) == caption) node = tree->topLevelItem(g)->child(i);
-    if (!node) {
-        d.Fail("the group " + group + " has no node \"" + caption + "\"");
-        return;
-    }
-    tree->setCurrentItem(node);
-    emit tree->itemClicked(node, 0);
-    FOverzichten->BPrint->click();
-}
 
 // Autisme at level 2 or more in the dialog, then accepted.
 void HrChooseProfile(ProgramDriver& d, QWidget& w) {
@@ -81,24 +57,20 @@ TEST_F(WholeProgramTest, TheLaunchersHRGroupPrintsTheHRReports) {
     FirstStart(d);
     d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
-           [&d] { HrRunNode(d, "Medewerkers VOG (Verklaring Omtrent het Gedrag)"); });
-    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Medewerkers VOG overzicht", "Jan Vries | 29-02-2020 | 28-02-2023"}); });
+           [&d] { RunLauncherNode(d, "Medewerkers (HR)", "Medewerkers VOG (Verklaring Omtrent het Gedrag)"); });
+    ExpectReportPreview(d, {"Medewerkers VOG overzicht", "Jan Vries | 29-02-2020 | 28-02-2023"});
     d.Step("the meetings of November", [] { return !QApplication::activeModalWidget(); }, [&d] {
         FOverzichten->FrSelDates1->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
-        HrRunNode(d, "Medewerkers overleg");
+        RunLauncherNode(d, "Medewerkers (HR)", "Medewerkers overleg");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        HrPreviewHolds(d, w, {"Medewerkers overleg overzicht", "01-11-2024 t/m 30-11-2024", "Piet Bakker | 29-11-2024 | Jan Vries | Functioneringsgesprek | Getekend"});
-    });
+    ExpectReportPreview(d, {"Medewerkers overleg overzicht", "01-11-2024 t/m 30-11-2024", "Piet Bakker | 29-11-2024 | Jan Vries | Functioneringsgesprek | Getekend"});
     d.Step("the incident statistics of November", [] { return !QApplication::activeModalWidget(); },
-           [&d] { HrRunNode(d, "Melding incident medewerkers (MIM)"); });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        HrPreviewHolds(d, w, {"Melding Incidenten Medewerker statistiek", "01-11-2024 t/m 30-11-2024", "Agressie | 0 / 1 / 0 | --- | 1 | ---"});
-    });
+           [&d] { RunLauncherNode(d, "Medewerkers (HR)", "Melding incident medewerkers (MIM)"); });
+    ExpectReportPreview(d, {"Melding Incidenten Medewerker statistiek", "01-11-2024 t/m 30-11-2024", "Agressie | 0 / 1 / 0 | --- | 1 | ---"});
     d.Step("the expertise search", [] { return !QApplication::activeModalWidget(); },
-           [&d] { HrRunNode(d, "Zoek medewerkers op basis van een expertise record"); });
+           [&d] { RunLauncherNode(d, "Medewerkers (HR)", "Zoek medewerkers op basis van een expertise record"); });
     d.OnWindow("FExpFilter", [&d](QWidget& w) { HrChooseProfile(d, w); });
-    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Expertiseprofiel overzicht", "Autisme | X", "Piet Bakker"}); });
+    ExpectReportPreview(d, {"Expertiseprofiel overzicht", "Autisme | X", "Piet Bakker"});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
@@ -119,13 +91,11 @@ TEST_F(WholeProgramTest, TheLaunchersEmployeeGroupsPassTheirPeriodAndPicker) {
     d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d] {
         FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29));
-        HrRunNode(d, "Tijd-budget medewerkers", "Medewerkers");
+        RunLauncherNode(d, "Medewerkers", "Tijd-budget medewerkers");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        HrPreviewHolds(d, w, {"Tijd-budget lijst (alle medewerkers)", "Trajecten die lopen in de periode van 01-02-2024 t/m 29-02-2024",
+    ExpectReportPreview(d, {"Tijd-budget lijst (alle medewerkers)", "Trajecten die lopen in de periode van 01-02-2024 t/m 29-02-2024",
                               "Buurtproject"});
-    });
-    d.Step("the expertise record", [] { return !QApplication::activeModalWidget(); }, [&d] { HrRunNode(d, "Medewerker experitserecord"); });
+    d.Step("the expertise record", [] { return !QApplication::activeModalWidget(); }, [&d] { RunLauncherNode(d, "Medewerkers (HR)", "Medewerker experitserecord"); });
     d.OnWindow("TFSelectMedw", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
     d.Step("back in the launcher without a report", [] { return !QApplication::activeModalWidget(); }, [&d] {
         if (!FOverzichten->isVisible()) d.Fail("the launcher closed");
@@ -160,9 +130,7 @@ TEST_F(WholeProgramTest, TheHRChooserPrintsTheHRReports) {
         f.FrSelDates1->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        HrPreviewHolds(d, w, {"Medewerkers overleg overzicht", "01-11-2024 t/m 30-11-2024", "Piet Bakker | 29-11-2024 | Jan Vries | Functioneringsgesprek | Getekend"});
-    });
+    ExpectReportPreview(d, {"Medewerkers overleg overzicht", "01-11-2024 t/m 30-11-2024", "Piet Bakker | 29-11-2024 | Jan Vries | Functioneringsgesprek | Getekend"});
     d.Step("the chooser again", [] { return !QApplication::activeModalWidget(); }, open);
     d.OnWindow("TFMedwHRLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwHRLayout&>(w);
@@ -170,7 +138,7 @@ TEST_F(WholeProgramTest, TheHRChooserPrintsTheHRReports) {
         f.ItemButton(6)->click();
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Medewerkers VOG overzicht", "Jan Vries | 29-02-2020 | 28-02-2023"}); });
+    ExpectReportPreview(d, {"Medewerkers VOG overzicht", "Jan Vries | 29-02-2020 | 28-02-2023"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
@@ -205,10 +173,10 @@ TEST_F(WholeProgramTest, TheEmployeeListOffersTheIncidentStatisticsAndTheProfile
         f.FrSelDates1->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Melding Incidenten Medewerker statistiek", "Agressie | 0 / 1 / 0 | --- | 1 | ---"}); });
+    ExpectReportPreview(d, {"Melding Incidenten Medewerker statistiek", "Agressie | 0 / 1 / 0 | --- | 1 | ---"});
     d.Step("the profile search", [] { return !QApplication::activeModalWidget(); }, [choose] { choose("Zoek medewerkers met expertiseprofiel"); });
     d.OnWindow("FExpFilter", [&d](QWidget& w) { HrChooseProfile(d, w); });
-    d.OnWindow("FPreview", [&d](QWidget& w) { HrPreviewHolds(d, w, {"Expertiseprofiel overzicht", "Piet Bakker"}); });
+    ExpectReportPreview(d, {"Expertiseprofiel overzicht", "Piet Bakker"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
     FreeExpFilter();

@@ -176,7 +176,7 @@ TFMedwExpFilterRep::TFMedwExpFilterRep() : TFRepForm("TFMedwExpFilterRep", QPage
     report::Report& r = QuickRep1();
     report::Band& header = AddPageHeader(cols, false);
     AddCaptionLine(header, cols, {QString(), QString(), QString(), QString(), QString(), QStringLiteral("voorkeur")});
-    header.AddLabel({115, 9.5, 50, 5}, QStringLiteral("Expertise niveau"), QStringLiteral("HNiveau")).SetFont(kSmall);
+    header.AddLabel({115, 3, 50, 5}, QStringLiteral("Expertise niveau"), QStringLiteral("HNiveau")).SetFont(kSmall);
     r.SetCsvPageHeaderEveryPage(false);
     report::Band& detail = AddDetail(cols);
     for (size_t i = 1; i < cols.size(); ++i) detail.ItemAs<report::Label>(cols[i].name).SetAlignment(Qt::AlignHCenter);
