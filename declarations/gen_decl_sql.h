@@ -5,10 +5,13 @@
 #include "core/data/data_module.h"
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace gendecl {
 
@@ -62,21 +65,34 @@ inline QString LineColumns() {
 
 // One row of values for LineColumns(): the header's key bound as ":W<Suffix>" (set by the
 // caller), Values (the columns after WMO_Id that are not fixed) bound under names with Suffix.
+// The text and names of a suffix are made once: a run writes hundreds of rows under the same few.
 inline QString LineTuple(const QString& Suffix, const QVariantList& Values, db::Params& params) {
     // The positions after WMO_Id: a bound value (its index in Values), or fixed: -1 '' and -2 0.
     static constexpr int kSlots[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  -1, -1, 9,  10, 11, 12, 13, 14, 15,
                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, -2, -2, -2, -1, 27, 28};
-    QStringList parts{QStringLiteral(":W") + Suffix};
-    for (const int slot : kSlots) {
-        if (slot < 0) {
-            parts << (slot == -1 ? QStringLiteral("''") : QStringLiteral("0"));
-            continue;
+    struct Made {
+        QString text;
+        std::vector<std::pair<QString, int>> names;  // in the text's order, with their index in Values
+    };
+    static QHash<QString, Made> made;
+    auto it = made.find(Suffix);
+    if (it == made.end()) {
+        Made m;
+        QStringList parts{QStringLiteral(":W") + Suffix};
+        for (const int slot : kSlots) {
+            if (slot < 0) {
+                parts << (slot == -1 ? QStringLiteral("''") : QStringLiteral("0"));
+                continue;
+            }
+            const QString name = QStringLiteral("v%1_%2").arg(Suffix).arg(slot);
+            parts << u':' + name;
+            m.names.push_back({name, slot});
         }
-        const QString name = QStringLiteral("v%1_%2").arg(Suffix).arg(slot);
-        parts << u':' + name;
-        params.push_back({name, Values.value(slot)});
+        m.text = u'(' + parts.join(u',') + u')';
+        it = made.insert(Suffix, std::move(m));
     }
-    return u'(' + parts.join(u',') + u')';
+    for (const auto& [name, slot] : it->names) params.push_back({name, Values.value(slot)});
+    return it->text;
 }
 
 }  // namespace gendecl

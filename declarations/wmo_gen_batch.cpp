@@ -9,7 +9,9 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
+#include <string>
 
 using gendecl::Read;
 using gendecl::WriteRows;
@@ -23,23 +25,34 @@ constexpr int kMarksPerUpdate = 400;
 
 db::Currency WmoGenBatchMoney(const db::Field& f) { return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString()); }
 
-// Millionths as the decimal text the columns take.
-QString Micro(qint64 v) {
-    const bool negative = v < 0;
-    const quint64 a = negative ? 0 - quint64(v) : quint64(v);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 1000000) + u'.' +
-           QStringLiteral("%1").arg(a % 1000000, 6, 10, QLatin1Char('0'));
+// "1,2,..." for Ids: the program's own keys, written as number literals (a statement of a
+// thousand named values costs more to bind than to run).
+QString InList(const QList<int>& ids, qsizetype from, qsizetype to) {
+    std::string text;
+    text.reserve(size_t(to - from) * 8);
+    char digits[16];
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from) text += ',';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, ids[i]).ptr);
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// ":P0,:P1,..." for Ids, bound into params.
-QString InList(const QString& prefix, const QList<int>& ids, qsizetype from, qsizetype to, db::Params& params) {
-    QStringList binds;
-    for (qsizetype i = from; i < to; ++i) {
-        const QString name = prefix + QString::number(i - from);
-        binds << u':' + name;
-        params.push_back({name, ids[i]});
-    }
-    return binds.join(u',');
+// Millionths as the decimal text the columns take, appended to Out.
+void AppendMicro(std::string& Out, qint64 v) {
+    const quint64 a = v < 0 ? 0 - quint64(v) : quint64(v);
+    if (v < 0) Out += '-';
+    char digits[24];
+    Out.append(digits, std::to_chars(digits, digits + sizeof digits, a / 1000000).ptr);
+    Out += '.';
+    const auto fraction = std::to_chars(digits, digits + sizeof digits, a % 1000000).ptr - digits;
+    Out.append(size_t(6 - fraction), '0');
+    Out.append(digits, size_t(fraction));
+}
+
+void AppendInt(std::string& Out, qint64 v) {
+    char digits[24];
+    Out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
 }
 
 }  // namespace
@@ -84,8 +97,7 @@ void TFWMO_GenDecl::LoadBatch() {
     db::Query q(&gendecl::Conn());
     for (qsizetype from = 0; from < b.clients.size(); from += kClientsPerRead) {
         db::Params params{{QStringLiteral("B"), r.MonthStart.date()}, {QStringLiteral("E"), r.MonthEnd.date()}};
-        const QString in = InList(QStringLiteral("C"), b.clients, from,
-                                  std::min(b.clients.size(), from + kClientsPerRead), params);
+        const QString in = InList(b.clients, from, std::min(b.clients.size(), from + kClientsPerRead));
         Read(q,
              QStringLiteral("select Ident, Client_Id, Product, Ind_Id, Datum, Gedeclareerd, Decl_Id, "
                             "cast(DirecteUren * 1000000 as signed) as D, cast(IndirecteUren * 1000000 as signed) as I, "
@@ -117,15 +129,14 @@ void TFWMO_GenDecl::LoadBatch() {
         }
     }
     for (qsizetype from = 0; from < b.inds.size(); from += kClientsPerRead) {
-        db::Params params;
-        const QString in = InList(QStringLiteral("I"), b.inds, from, std::min(b.inds.size(), from + kClientsPerRead), params);
+        const QString in = InList(b.inds, from, std::min(b.inds.size(), from + kClientsPerRead));
         // As TFObj_WMO::Declared, in ten-thousandths (the scale of ProdAantal).
         Read(q,
              QStringLiteral("select r.Ind_Id, w.Opdr_Id, r.Eenheid, cast(sum(case when r.FactuurBedrag < 0 then -r.ProdAantal "
                             "else r.ProdAantal end) * 10000 as signed) as A from wmoreg r join wmo w on w.Ident = r.WMO_Id "
                             "where r.Error=0 and r.Ind_Id in (") +
                  in + QStringLiteral(") group by r.Ind_Id, w.Opdr_Id, r.Eenheid order by r.Ind_Id, w.Opdr_Id, r.Eenheid"),
-             params);
+             {});
         for (q.First(); !q.Eof(); q.Next())
             b.declared[{q.FieldByName(QStringLiteral("Ind_Id")).AsInteger(), q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger()}]
                 << qMakePair(q.FieldByName(QStringLiteral("Eenheid")).AsInteger(), q.FieldByName(QStringLiteral("A")).AsLargeInt());
@@ -215,16 +226,27 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         QStringList updates;
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
-            QString values;
+            std::string values;
+            values.reserve(size_t(to - from) * 48);
             for (qsizetype k = from; k < to; ++k) {
                 const GenHours& h = marks[changed[k]];
                 const int declId = h.line >= 0 ? idOfLine.value(h.line) : h.declId;
-                if (k > from) values += u',';
-                values += u'(' + QString::number(h.id) + u',' + QString::number(h.indId) + u',' +
-                          QString::number(h.gedeclareerd) + u',' + QString::number(declId) + u',' + Micro(h.declared) + u',' +
-                          Micro(h.toDeclare) + u')';
+                values += k > from ? ",(" : "(";
+                AppendInt(values, h.id);
+                values += ',';
+                AppendInt(values, h.indId);
+                values += ',';
+                AppendInt(values, h.gedeclareerd);
+                values += ',';
+                AppendInt(values, declId);
+                values += ',';
+                AppendMicro(values, h.declared);
+                values += ',';
+                AppendMicro(values, h.toDeclare);
+                values += ')';
             }
-            updates << QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") + values +
+            updates << QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") +
+                           QString::fromLatin1(values.data(), qsizetype(values.size())) +
                            QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
                                           "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T");
         }

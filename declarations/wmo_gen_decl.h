@@ -149,6 +149,8 @@ private:
     void Generate(int OpdrId, int ClientId);
     void GenerateOpdr(int OpdrId, int ClientId);
     void IndicationRows(int OpdrId, int ClientId);
+    void StartRows(int Rows);  // the progress window counts Rows from here
+    void RowDone();
     // The indication query of a party (all parties for 0) and, unless 0, one client; true with rows.
     bool ReadIndications(int OpdrId, int ClientId);
     // Reads the month's rows of all parties into the indication query for IndicationRows.

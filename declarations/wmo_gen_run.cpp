@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,8 @@ void WmoGenRunSay(const QString& text, int dlgType) {
     else
         ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
+
+constexpr qint64 kProgressRepaintMs = 40;
 
 // The run's claim (table werkclaim): taken by one UPDATE when nobody holds it or its holder's
 // claim ran out on the server's clock, renewed while the run goes on, given back at its end.
@@ -314,7 +317,7 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     run.QWork.SetConnection(&FData->DBConnection);
     run_ = &run;
     if (!FProgress) FProgress = new TFProgress;
-    FProgress->Start(10, Title);
+    FProgress->Start(100, Title);
     bool failed = false;
     QString failure;
     try {
@@ -578,6 +581,7 @@ void TFWMO_GenDecl::ReadAllParties() {
     q.SetFiltered(false);
     if (!OZL && !OMD) return;
     ReadIndications(0, 0);
+    StartRows(q.RecordCount());
     PrefetchParties();
     // Each party's rows in the order of the query: the key's index keeps the rows' order.
     q.SetFilterKey(QStringLiteral("Opdr_Id"), 0);
@@ -642,6 +646,24 @@ void TFWMO_GenDecl::PrefetchParties() {
     r.Prefetched = std::move(parties);
 }
 
+void TFWMO_GenDecl::StartRows(int Rows) {
+    run_->RowsToDo = Rows;
+    run_->RowsDone = 0;
+}
+
+void TFWMO_GenDecl::RowDone() {
+    Run& r = *run_;
+    ++r.RowsDone;
+    const int shown = r.RowsToDo > 0 ? int(qint64(std::min(r.RowsDone, r.RowsToDo)) * 100 / r.RowsToDo) : 100;
+    if (shown == r.Shown || !FProgress) return;
+    // A repaint of the bar costs about as much as planning a party's rows: at most one in a
+    // blink, and the last one of a pass always.
+    if (r.ShownAt.isValid() && r.ShownAt.elapsed() < kProgressRepaintMs && r.RowsDone < r.RowsToDo) return;
+    r.Shown = shown;
+    r.ShownAt.start();
+    FProgress->SetPosition(shown);
+}
+
 void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
     KeepClaim();
     if (!OZL && !OMD) return;
@@ -656,6 +678,7 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
             run_->PartiesRead = false;
         }
         if (!ReadIndications(OpdrId, ClientId)) return;
+        StartRows(q.RecordCount());
     }
     // The rows are declared as a batch: read together, written together.
     GenBatch batch;
@@ -682,7 +705,7 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
     } unset{run_};
     for (q.First(); !q.Eof(); q.Next()) {
         DeclareRow(q);
-        if (FProgress) FProgress->Step();
+        RowDone();
     }
     WriteBatch();
 }

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -95,6 +96,10 @@ struct TFWMO_GenDecl::Run {
     // while the next party is planned (Connection::CommitAfter).
     bool Pipelined = false;
     QHash<int, GenBatch> Prefetched;  // by party, until its turn
+    // The progress window shows the share of the read rows declared, repainted only when that
+    // share changes and not twice in a blink (a repaint per row cost more than planning the rows).
+    int RowsToDo = 0, RowsDone = 0, Shown = -1;
+    QElapsedTimer ShownAt;
 
     QString HeaderKey(int OpdrId) const {
         return QStringLiteral("%1|%2|%3|%4").arg(OpdrId).arg(Year).arg(Month).arg(IsJeugd ? 0 : 1);
