@@ -69,9 +69,8 @@ TFShowMedw::TFShowMedw(QWidget* parent) : ui::Form(parent) {
         for (int h = 0; h < 2; ++h) {
             auto* box = new QCheckBox(group);
             box->setObjectName(QStringLiteral("CB") + QLatin1String(kShowMedwFlags[size_t(d * 2 + h)]));
-            // Shown, not changed.
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            box->setFocusPolicy(Qt::NoFocus);
+            // Shown, not changed: a disabled box takes no click, key or programmatic toggle.
+            box->setEnabled(false);
             Flags[size_t(d * 2 + h)] = box;
             grid->addWidget(box, d + 1, h + 1);
         }
