@@ -1,11 +1,14 @@
 // The launcher nodes of the employee reports: the personal "Caseload" and "Uren-inzet" for the
 // logged-in user, and in the employee group the caseload, the deployment and the OZL turnover of
-// an employee picked among those the user may see.
+// an employee picked among those the user may see; the caseload of all employees by home town
+// and by support, in the launcher and the employee chooser.
 #include "reports/employees/employee_nodes.h"
 
 #include "core/ui/select_medw.h"
+#include "reports/employees/medw_caseload_all_rep.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
+#include "reports/employees/medw_layout.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 
@@ -49,6 +52,20 @@ void RegisterEmployeeReportNodes() {
         if (MwId >= 1) PrintCaseload(MwId);
     };
     launcher::RegisterNode(picked);
+
+    // The caseload of all employees, by home town and by support, also in the employee chooser.
+    launcher::Node byTown;
+    byTown.Group = kEmployees;
+    byTown.Tag = 3;  // "Caseload medewerkers (cliënt woonplaats)"
+    byTown.Run = [](TFOverzichten&) { TFMedwCaseloadRep2().PrintWoonplaatsList(); };
+    launcher::RegisterNode(byTown);
+    launcher::Node bySupport;
+    bySupport.Group = kEmployees;
+    bySupport.Tag = 4;  // "Caseload medewerkers (indicaties)"
+    bySupport.Run = [](TFOverzichten&) { TFMedwCaseloadRep2().PrintIndicatieList(); };
+    launcher::RegisterNode(bySupport);
+    TFMedwLayout::RegisterItem(3, [](TFMedwLayout&) { TFMedwCaseloadRep2().PrintWoonplaatsList(); });
+    TFMedwLayout::RegisterItem(4, [](TFMedwLayout&) { TFMedwCaseloadRep2().PrintIndicatieList(); });
 
     launcher::Node ownInzet;
     ownInzet.Group = kPersonal;
