@@ -51,3 +51,7 @@ INSERT IGNORE INTO vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, Akk
   (942, 4, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 17 DAY, CURDATE() + INTERVAL (7 - WEEKDAY(CURDATE())) + 18 DAY, 0, 0);
 INSERT IGNORE INTO medewerkers (Ident, Naam, Roepnaam, Voorletters, Rol_Id, Groep_Id, Team_Id, Active, EindDatumContract, EindContractOpm)
 VALUES (941, 'Mulder', 'Henk', 'H.', 2, 1, 1, 0, CURDATE() - INTERVAL 11 YEAR - INTERVAL 2 MONTH, 'Met pensioen');
+
+-- The caseload of all employees: the counsellors' role counts in the reports on caseload and
+-- deployment (right 41), so their lines show beside the administrator's; read-only users do not.
+INSERT IGNORE INTO rol_rechten (Rol_Id, Rechten_Id) VALUES (2, 41);
