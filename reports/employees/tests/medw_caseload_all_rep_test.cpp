@@ -99,7 +99,7 @@ TEST_F(MedwCaseloadAllRepTest, RightFortyOneDecidesLinesAndTotals) {
         asked.clear();
         const QString dump = Prepared(true);
         // In team, function and surname order; none of another region, without a team or inactive.
-        EXPECT_EQ(With(dump, {" | "}).filter(QRegularExpression("^(?!Totale|FTE|Medewerker|Datum|uren)[^|]+ \\| ")), c.lines)
+        EXPECT_EQ(With(dump, {" | "}).filter(QRegularExpression("^(?!Totale|FTE|Medewerker|uren)(?!.*Blz\\.:)[^|]+ \\| ")), c.lines)
             << dump.toStdString();
         EXPECT_EQ(With(dump, {"Totale uren"}), QStringList{c.totals});
         EXPECT_EQ(With(dump, {"FTE's"}), QStringList{c.fte});
