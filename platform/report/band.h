@@ -76,6 +76,10 @@ public:
     // there; with AllowSplit a stretched text fills the rest of this page first.
     bool AllowSplit() const { return allowSplit_; }
     void SetAllowSplit(bool on) { allowSplit_ = on; }
+    // The band and its child chain print on one page: when the chain does not fit on the rest of
+    // the page it starts on the next (a chain taller than a page still runs on).
+    bool KeepTogether() const { return keepTogether_; }
+    void SetKeepTogether(bool on) { keepTogether_ = on; }
 
     // --- groups (GroupHeader bands) ---
     // Field names ("Client_Id" or "Regio_Id;Client_Id") or a key function.
@@ -137,6 +141,7 @@ private:
     bool enabled_ = true;
     bool forceNewPage_ = false;
     bool allowSplit_ = false;
+    bool keepTogether_ = false;
     QString groupFields_;
     QStringList groupFieldList_;
     GroupKey groupKey_;

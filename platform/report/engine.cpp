@@ -244,6 +244,7 @@ private:
         StartPage();
     }
     void PrintChain(Band& band, BandType root);
+    void PrintChainTogether(Band& band, BandType root);
     bool PrintOne(Band& band, BandType root);
     Instance Layout(Band& band, BandType root);
     // A rich memo's lines at the item's place; the height they take.
@@ -468,6 +469,10 @@ void Generator::FinishPage(bool last) {
 }
 
 void Generator::PrintChain(Band& band, BandType root) {
+    if (band.KeepTogether() && !furniture_) {
+        PrintChainTogether(band, root);
+        return;
+    }
     bool printed = PrintOne(band, root);
     for (Band* c = band.Child(); c; c = c->Child()) {
         if (c->FollowsParent() && !printed) {
@@ -475,6 +480,46 @@ void Generator::PrintChain(Band& band, BandType root) {
             continue;
         }
         printed = PrintOne(*c, root);
+    }
+}
+
+void Generator::PrintChainTogether(Band& band, BandType root) {
+    // The handlers run in the chain's order as always; only the placing waits until the chain's
+    // height is known.
+    struct Laid {
+        Band* band;
+        Instance inst;
+    };
+    std::vector<Laid> laid;
+    double height = 0;
+    bool printed = false;
+    for (Band* b = &band; b; b = b->Child()) {
+        if (b != &band && b->FollowsParent() && !printed) {
+            if (b->AfterPrint) b->AfterPrint(*b, false);
+            continue;
+        }
+        printed = false;
+        if (b->Enabled()) {
+            bool print = true;
+            if (b->BeforePrint) b->BeforePrint(*b, print);
+            if (print) {
+                laid.push_back({b, Layout(*b, root)});
+                height += laid.back().inst.height;
+                printed = true;
+            }
+            if (b->AfterPrint) b->AfterPrint(*b, print);
+            ResetTotalsAfter(*b);
+        }
+    }
+    if (laid.empty()) return;
+    const double page = setup_.PaperSize().height() - setup_.margins.bottom() - footerReserve_ - setup_.margins.top();
+    if (laid.front().band->ForceNewPage() && placedBody_) BreakPage();
+    else if (placedAny_ && height > bottom_ - y_ + kEps && height <= page + kEps) BreakPage();
+    for (size_t i = 0; i < laid.size(); ++i) {
+        if (i > 0 && laid[i].band->ForceNewPage() && placedBody_) BreakPage();
+        Place(laid[i].inst, *laid[i].band);
+        placedAny_ = true;
+        if (root != BandType::Title) placedBody_ = true;
     }
 }
 

@@ -519,6 +519,47 @@ TEST_P(BandAtPageEnd, MovesWholeUnlessItMaySplit) {
 
 INSTANTIATE_TEST_SUITE_P(Report, BandAtPageEnd, ::testing::Values(SplitCase{false, 0}, SplitCase{true, 1}));
 
+// A summary of three lines that finds room for two at the end of the page: kept together it moves
+// to the next page whole; the handlers run in the same order either way; a chain taller than a
+// page brings no empty page.
+TEST(Report, KeepTogetherMovesTheWholeChain) {
+    struct Case {
+        const char* name;
+        bool keep;
+        double lineHeight;
+        int pages;
+        QStringList firstPage;
+    };
+    const Case cases[] = {
+        {"split between its bands", false, 6, 2, {"Titel", "Totaal", "Uren 7:20"}},
+        {"kept together", true, 6, 2, {"Titel"}},
+        {"taller than a page: no empty page", true, 100, 3, {"Titel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        r.AddBand(BandType::Title, 277 - 13).AddLabel({0, 0, 50, 5}, "Titel");
+        Band& sum = r.AddBand(BandType::Summary, c.lineHeight, "som");
+        sum.AddLabel({0, 0, 50, 5}, "Totaal");
+        Band& one = r.AddChild(sum, c.lineHeight, "een");
+        one.AddLabel({0, 0, 50, 5}, "Uren 7:20");
+        Band& two = r.AddChild(one, c.lineHeight, "twee");
+        two.AddLabel({0, 0, 50, 5}, "Gemiddeld 0:47");
+        sum.SetKeepTogether(c.keep);
+        QStringList order;
+        for (Band* b : {&sum, &one, &two}) {
+            b->BeforePrint = [&order](Band& band, bool&) { order << "voor " + band.Name(); };
+            b->AfterPrint = [&order](Band& band, bool) { order << "na " + band.Name(); };
+        }
+        auto m = r.Generate();
+        ASSERT_EQ(m->PageCount(), c.pages);
+        EXPECT_EQ(m->PageLines(0), c.firstPage);
+        EXPECT_EQ(m->PageLines(c.pages - 1).last(), "Gemiddeld 0:47");
+        EXPECT_EQ(order, (QStringList{"voor " + sum.Name(), "na " + sum.Name(), "voor " + one.Name(), "na " + one.Name(),
+                                      "voor " + two.Name(), "na " + two.Name()}));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(ReportItems, ChecksImagesShapesAndStretchedBackgrounds) {
