@@ -50,10 +50,11 @@ int TFMedwUrenWeekRegRep::WeekCount(const QDate& VanDate, const QDate& TotDate) 
 }
 
 QString TFMedwUrenWeekRegRep::WeekSql(int MwId, const QDate& Van) {
-    // The employee and the dates are typed values of the code.
-    const QString m = QString::number(MwId);
-    const QString period = QStringLiteral(" lb.Datum>=") + TFCvsComProc::FormatDbDate(Van) +
-                           QStringLiteral(" and lb.Datum<=") + TFCvsComProc::FormatDbDate(Van.addDays(6));
+    // The employee and the seven days are bound: :MwId, :VanDate, :TotDate.
+    Q_UNUSED(MwId);
+    Q_UNUSED(Van);
+    const QString m = QStringLiteral(":MwId");
+    const QString period = QStringLiteral(" lb.Datum>=:VanDate and lb.Datum<=:TotDate");
     auto part = [&](int type, int sort, const QString& from, const QString& hours, const QString& ident,
                     const QString& name, const QString& verlof, const QString& extra, const QString& medw) {
         return QStringLiteral(" Select %1 Type, %2 Soort, lb.Datum, Sum(%3) TotUren, %4 clIdent, %5 Verlof, %6 clName from ")
@@ -202,7 +203,8 @@ void TFMedwUrenWeekRegRep::OpenWeek(int week) {
         .SetCaption(QStringLiteral("Week: ") + QString::number(VanDate.weekNumber()) + QLatin1Char('-') +
                     QString::number(VanDate.year()) + QStringLiteral(" (van ") + repform::Dmy(VanDate) +
                     QStringLiteral(" t/m ") + repform::Dmy(TotDate) + QLatin1Char(')'));
-    FData->SetSQL(*QRep, WeekSql(MwId, VanDate));
+    FData->SetSQL(*QRep, WeekSql(MwId, VanDate),
+                  {{QStringLiteral("MwId"), MwId}, {QStringLiteral("VanDate"), VanDate}, {QStringLiteral("TotDate"), TotDate}});
 }
 
 bool TFMedwUrenWeekRegRep::Build(int mwId, const QDate& van, const QDate& tot) {

@@ -34,7 +34,7 @@ public:
     // The weeks with registrations made ready (no preview); false when there is none.
     bool Build(int MwId, const QDate& VanDate, const QDate& TotDate);
     static int WeekCount(const QDate& VanDate, const QDate& TotDate);
-    // The query of the seven days from VanDate.
+    // The query of the seven days from VanDate, its values bound as :MwId, :VanDate and :TotDate.
     static QString WeekSql(int MwId, const QDate& VanDate);
 
     report::CompositeReport& Composite() { return *composite_; }
