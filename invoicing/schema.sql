@@ -93,9 +93,19 @@ ALTER TABLE factnum_pool DROP COLUMN IF EXISTS Ident, DROP KEY IF EXISTS ix_fact
 ALTER TABLE factnum_pool ADD PRIMARY KEY IF NOT EXISTS (FactNum);
 
 -- Two invoices never share a number: the unique key holds every number given; a row without
--- one yet (empty text) is left out of it.
+-- one yet (empty text) is left out of it. The column is stored: InnoDB's purge of an index on a
+-- virtual column computes it anew, opening the table, and on a Galera node, beside tables being
+-- dropped, that purge was seen to grow without bound. A database made with the column virtual
+-- gets it stored.
+SET @factuur_virtual = (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()
+                        AND TABLE_NAME = 'factuur' AND COLUMN_NAME = 'FactNumKey' AND EXTRA LIKE 'VIRTUAL%');
+SET @factuur_sql = IF(@factuur_virtual = 0, 'DO 0',
+  'ALTER TABLE factuur DROP INDEX IF EXISTS ux_factuur_factnum, DROP COLUMN FactNumKey');
+PREPARE factuur_stmt FROM @factuur_sql;
+EXECUTE factuur_stmt;
+DEALLOCATE PREPARE factuur_stmt;
 ALTER TABLE factuur
-  ADD COLUMN IF NOT EXISTS FactNumKey VARCHAR(30) AS (NULLIF(FactNum, '')) VIRTUAL,
+  ADD COLUMN IF NOT EXISTS FactNumKey VARCHAR(30) AS (NULLIF(FactNum, '')) PERSISTENT,
   ADD UNIQUE KEY IF NOT EXISTS ux_factuur_factnum (FactNumKey);
 
 -- The price list: items put on an invoice by hand.

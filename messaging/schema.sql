@@ -67,11 +67,21 @@ CREATE TABLE IF NOT EXISTS vecozo_in (
   RetourBericht MEDIUMTEXT,
   RetourDatum  DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00',
   Deleted      TINYINT NOT NULL DEFAULT 0,
-  -- The trace id where there is one: rows without (typed in or imported) stay apart.
-  Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) VIRTUAL,
+  -- The trace id where there is one: rows without (typed in or imported) stay apart. Stored:
+  -- InnoDB's purge of an index on a virtual column computes it anew, opening the table, and on
+  -- a Galera node, beside tables being dropped, that purge was seen to grow without bound.
+  Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) PERSISTENT,
   KEY vecozo_in_traceer (Traceer_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-ALTER TABLE vecozo_in ADD COLUMN IF NOT EXISTS Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) VIRTUAL;
+-- A database made with the column virtual gets it stored (its index is added again below).
+SET @vecozo_in_virtual = (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()
+                          AND TABLE_NAME = 'vecozo_in' AND COLUMN_NAME = 'Traceer_Uniek' AND EXTRA LIKE 'VIRTUAL%');
+SET @vecozo_in_sql = IF(@vecozo_in_virtual = 0, 'DO 0',
+  'ALTER TABLE vecozo_in DROP INDEX IF EXISTS vecozo_in_traceer_uniek, DROP COLUMN Traceer_Uniek');
+PREPARE vecozo_in_stmt FROM @vecozo_in_sql;
+EXECUTE vecozo_in_stmt;
+DEALLOCATE PREPARE vecozo_in_stmt;
+ALTER TABLE vecozo_in ADD COLUMN IF NOT EXISTS Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) PERSISTENT;
 -- A received message is stored once. A database that already holds a message twice keeps its
 -- rows (nothing is removed unasked) and gets the index once they are cleared up; the program
 -- finds a message's row by its trace id either way.

@@ -14,6 +14,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSet>
 
 #include <atomic>
@@ -653,6 +654,59 @@ TEST_F(FactuurServiceTest, ACreditIsNotDeletedWhileItsDeclarationIsInvoicedAgain
     MakeCreditFactuur(y);
     f.RemoveFactuur(credit);
     EXPECT_EQ(CustomerValue("select concat(Fact_Id, '|', FactNum) from wmo where Ident = 900"), QString::number(x) + "|" + Num(x));
+}
+
+// A database made when the unique keys of the invoice numbers and of the received messages' trace
+// ids were on virtual columns gets those columns stored when its schema runs again (InnoDB's purge
+// of an index on a virtual column opens the table anew to compute it, which on a Galera node beside
+// tables being dropped grew without bound); its rows stay and the key still refuses a second one.
+TEST(GeneratedKeysTest, VirtualKeyColumnsAreStoredWhenTheSchemaRunsAgain) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    testsupport::ScratchDatabase db("customer", "genkeys");
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* index;
+        const char* definition;
+        const char* insert;
+    };
+    const Case cases[] = {
+        {"factuur", "FactNumKey", "ux_factuur_factnum", "VARCHAR(30) AS (NULLIF(FactNum, ''))",
+         "insert into factuur (FactNum) values ('26-0031')"},
+        {"vecozo_in", "Traceer_Uniek", "vecozo_in_traceer_uniek", "VARCHAR(64) AS (NULLIF(Traceer_Id, ''))",
+         "insert into vecozo_in (Traceer_Id) values ('VZ-31')"},
+    };
+    auto root = testsupport::OpenDb(db.Name());
+    const auto extra = [&](const Case& c) {
+        return root
+            ->Execute(QString("select extra from information_schema.columns where table_schema = database() and "
+                              "table_name = '%1' and column_name = '%2'")
+                          .arg(c.table, c.column))
+            .rows.value(0)
+            .value(0)
+            .toString();
+    };
+    for (const Case& c : cases) {
+        db.Exec(QString("alter table %1 drop index %2, drop column %3").arg(c.table, c.index, c.column));
+        db.Exec(QString("alter table %1 add column %2 %3 virtual, add unique key %4 (%2)")
+                    .arg(c.table, c.column, c.definition, c.index));
+        db.Exec(c.insert);
+        ASSERT_EQ(extra(c).toStdString(), "VIRTUAL GENERATED") << c.table;
+    }
+    for (const QString& file : testsupport::SchemaFiles("customer")) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString sql = QString::fromUtf8(f.readAll());
+        if (sql.contains("vecozo_in") || sql.contains("FactNumKey")) db.Exec(sql);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(extra(c).toStdString(), "STORED GENERATED");
+        EXPECT_EQ(root->Execute(QString("select count(*) from %1 where %2 is not null").arg(c.table, c.column))
+                      .rows.at(0).at(0).toInt(),
+                  1);
+        EXPECT_THROW(db.Exec(c.insert), std::exception) << "the key refuses the same value twice";
+    }
 }
 
 }  // namespace
