@@ -71,11 +71,8 @@ private:
     QMessageBox* box_;
 };
 
-// Keeps a box from answering input that began before it opened. A key held down in the previous
-// window goes on repeating into the box, and the second click of a double-click whose first click
-// closed the previous window reaches the box as a double-click and its release: either would
-// press the default button the moment the box shows. Repeats are dropped, and a double-click or
-// release counts only after a press of that button inside the box.
+// IgnoreEarlierInput's filter, on the application: keys and clicks go straight to the focus widget
+// or the widget under the mouse, so a filter on the window alone would not see them.
 class InputGuard : public QObject {
 public:
     explicit InputGuard(QWidget* box) : QObject(box), box_(box) { qApp->installEventFilter(this); }
@@ -129,6 +126,8 @@ QMessageBox::Icon IconOf(MessageKind kind) {
 
 }  // namespace
 
+void IgnoreEarlierInput(QWidget* window) { new InputGuard(window); }
+
 MessageBackend& MessageBackend::Current() {
     static QtMessageBackend qtBackend;
     return Installed() ? *Installed() : static_cast<MessageBackend&>(qtBackend);
@@ -172,7 +171,7 @@ int QtMessageBackend::Show(MessageKind kind, const QString& text, const QString&
             if (code == defaultButton) box.setDefaultButton(b);
         }
         auto* watcher = new CloseWatcher(&box);
-        new InputGuard(&box);
+        IgnoreEarlierInput(&box);
         box.exec();
         if (watcher->closedOtherwise) return 0;
         return codes.value(box.clickedButton(), 0);

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ui {
 
 // Technical texts (errors of the data layer) are written to the program's log and never shown as
@@ -45,6 +47,13 @@ inline int ShowMessage(MessageKind kind, const QString& text, const QString& cap
                        int defaultButton = 0) {
     return MessageBackend::Current().Show(kind, text, caption, buttons, defaultButton);
 }
+
+// Keeps a message window from taking input begun before it opened as an answer: a key held down
+// in the previous window repeats into it, and the second click of a double-click whose first click
+// closed the previous window arrives as a double-click and its release. Key repeats are dropped,
+// and a double-click or release counts only after a press of that button inside the window. For
+// as long as the window lives.
+void IgnoreEarlierInput(QWidget* window);
 
 // The program's backend: a modal QMessageBox with Dutch button texts ("OK", "Ja", "Nee",
 // "Annuleren"), over the active window. Closing the box without a button (close button, Escape)
