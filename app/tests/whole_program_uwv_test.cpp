@@ -39,10 +39,11 @@ TFrUWVTrajecten* List() { return Uwv() ? Uwv()->FrUWVTrajecten1 : nullptr; }
 using WholeProgramUwvTest = WholeProgramTest;
 
 TEST_F(WholeProgramUwvTest, TheTrajectoriesPageAddsOpensAndDeletesATrajectory) {
+    // Without invoices: an invoice another case made for trajectory 70 would keep it from being deleted.
     coretest::Databases::Get().customer->Exec(QStringLiteral(
         "delete from clienten; delete from lastclient; delete from zin; delete from uwv; delete from uwvtraject;"
         " delete from uwv_activiteit; delete from uwv_act; delete from clienthistory; delete from dossier_taken;"
-        " delete from logboek;"
+        " delete from logboek; delete from factuur; delete from factreg;"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pUWV, GebDatum) "
         "values (603, 'Ilse', 'Kok', 1, 1, '1980-05-04');"
         "insert into uwv (Client_Id, Verantw1_Id, Status) values (603, 5, 1);"
