@@ -1,5 +1,6 @@
 // The whole program's caseload of all employees: the launcher's "Medewerkers" group prints it by
-// the clients' home town, the employee list's "Medewerkers overzichten" by support; the week's
+// the clients' home town, its HR group per support level, the employee list's "Medewerkers
+// overzichten" by support; the week's
 // available hours come from the contract history of hr/, the lines only for roles with right 41.
 #include "app/tests/whole_program_reports.h"
 
@@ -34,7 +35,7 @@ void CaseloadAllFixture() {
         "update medewerkers set Team_Id = 31;"
         "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
         "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2020-01-01', 2205, 0);"
-        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 41);"
+        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 41), (3, 9);"
         "insert into clienten (Ident, Regio_Id, Active, pPGB, AchterNaam, Roepnaam, Woonplaats) values"
         " (9951, 1, 1, 1, 'Eerste', 'Els', 'Hoogeveen'), (9952, 1, 1, 1, 'Tweede', 'Tim', 'hoogeveen ');"
         "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (9951, 3, 5, 100), (9952, 3, 5, 100);"
@@ -53,6 +54,10 @@ TEST_F(WholeProgramTest, TheLauncherAndTheChooserPrintTheCaseloadOfAllEmployees)
     // 36:45 available, 3:00 client hours: 33,75 room and 8,2 %.
     ExpectReportPreview(d, {"Caseload: Medewerkers", "Team: Team Noord", "Jan Vries | 36,75 | 0,00 | 36,75 | 3,00 | 33,75 | 8,2 | Hoogeveen [2]",
                             "Totale uren | 3,00 | 33,75 | 8,2"});
+    // Per support level in the HR group: the contract clients are all in "Con".
+    d.Step("the HR group's caseload per level", [] { return !QApplication::activeModalWidget(); },
+           [&d] { RunLauncherNode(d, "Medewerkers (HR)", "Caseload per dienst / niveau"); });
+    ExpectReportPreview(d, {"Caseload per ondersteuning niveau: Medewerkers", "Jan Vries | 36,75 | 3,00 | 100,0"});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employees are listed", [] { return FMain->findChild<TFrMedewerkers*>() && FMain->findChild<TFrMedewerkers*>()->QMedw->Active(); },

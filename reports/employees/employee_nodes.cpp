@@ -1,12 +1,14 @@
 // The launcher nodes of the employee reports: the personal "Caseload" and "Uren-inzet" for the
 // logged-in user, and in the employee group the caseload, the deployment and the OZL turnover of
 // an employee picked among those the user may see; the caseload of all employees by home town
-// and by support, in the launcher and the employee chooser.
+// and by support, in the launcher and the employee chooser; the caseload per support level in the
+// HR group and the HR chooser.
 #include "reports/employees/employee_nodes.h"
 
 #include "core/ui/select_medw.h"
 #include "reports/employees/medw_caseload_all_rep.h"
 #include "reports/employees/medw_caseload_rep.h"
+#include "reports/employees/medw_hr_layout.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/launcher/launcher_nodes.h"
@@ -66,6 +68,13 @@ void RegisterEmployeeReportNodes() {
     launcher::RegisterNode(bySupport);
     TFMedwLayout::RegisterItem(3, [](TFMedwLayout&) { TFMedwCaseloadRep2().PrintWoonplaatsList(); });
     TFMedwLayout::RegisterItem(4, [](TFMedwLayout&) { TFMedwCaseloadRep2().PrintIndicatieList(); });
+    // The caseload per support level, in the HR group and the HR chooser.
+    launcher::Node byLevel;
+    byLevel.Group = 11;  // "Medewerkers (HR)"
+    byLevel.Tag = 10;    // "Caseload per dienst / niveau"
+    byLevel.Run = [](TFOverzichten&) { TFMedwCaseloadRep3().PrintOnderst(); };
+    launcher::RegisterNode(byLevel);
+    TFMedwHRLayout::RegisterItem(10, [](TFMedwHRLayout&) { TFMedwCaseloadRep3().PrintOnderst(); });
 
     launcher::Node ownInzet;
     ownInzet.Group = kPersonal;

@@ -26,6 +26,65 @@ QString MedwCaseloadAllProd(int part, int whole) {
 }
 QColor MedwCaseloadAllRoomColor(int minutes) { return minutes >= 0 ? kMedwCaseloadAllGreen : QColor(Qt::black); }
 
+// The active employees of the region filter by team, function and surname; employees without a
+// team have no region and get no line.
+QString MedwCaseloadAllListSql() {
+    return QStringLiteral("select mw.Ident, mw.Rol_Id, mw.Team_Id, mw.Functie, coalesce(mw.SalarisSchaal, '') SalarisSchaal, ") +
+           EmployeeNameSql(QStringLiteral("mw.")) +
+           QStringLiteral(" longname, coalesce(f.IntFunctie, '') functienaam, tm.Naam Team"
+                          " from medewerkers mw join teams tm on tm.Ident=mw.Team_Id left join enum_functies f on f.Ident=mw.Functie"
+                          " where mw.Active=1 and mw.Deleted=0") +
+           RegioClause(QStringLiteral("tm.Regio_Id")) + QStringLiteral(" order by tm.Naam, coalesce(f.Nr, 0), mw.Naam, mw.Ident");
+}
+
+// Walks the open employee list: the headings follow the list; shown says whether the role holds
+// right 41.
+void MedwCaseloadAllEach(db::Query& list, const std::function<void(MedwCaseloadHeading&, int medw)>& each) {
+    int functie = -1, teamId = 0;
+    for (list.First(); !list.Eof(); list.Next()) {
+        MedwCaseloadHeading h;
+        const int team = list.FieldByName(QStringLiteral("Team_Id")).AsInteger();
+        const int func = list.FieldByName(QStringLiteral("Functie")).AsInteger();
+        h.team = team != teamId;
+        h.teamName = list.FieldByName(QStringLiteral("Team")).AsString();
+        h.function = func != functie || team != teamId;
+        h.functionName = list.FieldByName(QStringLiteral("functienaam")).AsString();
+        functie = func;
+        teamId = team;
+        h.shown = FData->RolIsBevoegd(list.FieldByName(QStringLiteral("Rol_Id")).AsInteger(), kMedwCaseloadAllRight);
+        h.name = list.FieldByName(QStringLiteral("longname")).AsString();
+        each(h, list.FieldByName(QStringLiteral("Ident")).AsInteger());
+    }
+    list.First();
+}
+
+// The team heading band with the function heading under it; lineOf gives the current row's
+// heading. Gives the function band, under which the employee's bands follow.
+report::Band& MedwCaseloadAllHeadings(report::Report& r, const std::function<const MedwCaseloadHeading*()>& lineOf) {
+    report::Band& team = r.AddBand(report::BandType::Detail, 7, QStringLiteral("QRBandTeam"));
+    team.AddLabel({2, 1, 150, 5.5}, QString(), QStringLiteral("LTeam")).SetFont(kCaption);
+    team.BeforePrint = [lineOf](report::Band& band, bool& print) {
+        const MedwCaseloadHeading* line = lineOf();
+        print = line && line->team;
+        if (print) band.ItemAs<report::Label>(QStringLiteral("LTeam")).SetCaption(QStringLiteral("Team: ") + line->teamName);
+    };
+    report::Band& function = r.AddChild(team, 6, QStringLiteral("ChildFunctie"));
+    function.AddLabel({6, 0.5, 150, 5}, QString(), QStringLiteral("LFunctie")).SetFont(kLine.Bold());
+    function.BeforePrint = [lineOf](report::Band& band, bool& print) {
+        const MedwCaseloadHeading* line = lineOf();
+        print = line && line->function;
+        if (print) band.ItemAs<report::Label>(QStringLiteral("LFunctie")).SetCaption(QStringLiteral("Functie: ") + line->functionName);
+    };
+    return function;
+}
+
+// The available minutes of this week, Monday to Sunday.
+int MedwCaseloadAllAvailable(int medw, const QDate& today) {
+    if (!TFMedwCaseloadRep::MedwBeschikbaar) throw std::logic_error("no contract availability service");
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    return TFMedwCaseloadRep::MedwBeschikbaar(medw, monday, monday.addDays(6));
+}
+
 }  // namespace
 
 void TFMedwCaseloadRep2::Tally::Add(const QString& text) {
@@ -70,24 +129,11 @@ void TFMedwCaseloadRep2::BuildBands() {
     header_ = &header;
     r.SetCsvPageHeaderEveryPage(false);
 
-    const auto lineOf = [this]() -> const Line* {
+    const auto lineOf = [this]() -> const MedwCaseloadHeading* {
         const int row = QuickRep1().CurrentRow().Row();
         return row >= 0 && size_t(row) < Lines.size() ? &Lines[size_t(row)] : nullptr;
     };
-    report::Band& team = r.AddBand(report::BandType::Detail, 7, QStringLiteral("QRBandTeam"));
-    team.AddLabel({2, 1, 150, 5.5}, QString(), QStringLiteral("LTeam")).SetFont(kCaption);
-    team.BeforePrint = [lineOf](report::Band& band, bool& print) {
-        const Line* line = lineOf();
-        print = line && line->team;
-        if (print) band.ItemAs<report::Label>(QStringLiteral("LTeam")).SetCaption(QStringLiteral("Team: ") + line->teamName);
-    };
-    report::Band& function = r.AddChild(team, 6, QStringLiteral("ChildFunctie"));
-    function.AddLabel({6, 0.5, 150, 5}, QString(), QStringLiteral("LFunctie")).SetFont(kLine.Bold());
-    function.BeforePrint = [lineOf](report::Band& band, bool& print) {
-        const Line* line = lineOf();
-        print = line && line->function;
-        if (print) band.ItemAs<report::Label>(QStringLiteral("LFunctie")).SetCaption(QStringLiteral("Functie: ") + line->functionName);
-    };
+    report::Band& function = MedwCaseloadAllHeadings(r, lineOf);
     report::Band& emp = r.AddChild(function, 5.5, QStringLiteral("ChildMedewerker"));
     for (const Column& c : cols) {
         if (c.name == QLatin1String("MBreakdown")) continue;
@@ -100,7 +146,7 @@ void TFMedwCaseloadRep2::BuildBands() {
     memo.SetWordWrap(true);
     const std::vector<Column> lineCols(cols.begin(), cols.end() - 1);
     emp.BeforePrint = [this, lineOf, lineCols](report::Band& band, bool& print) {
-        const Line* line = lineOf();
+        const Line* line = static_cast<const Line*>(lineOf());
         print = line && line->shown;
         if (!print) return;
         const int P = line->available - line->internal;
@@ -157,33 +203,15 @@ TFRepForm::Outcome TFMedwCaseloadRep2::Prepare(bool byHomeTown) {
     Lines.clear();
     TotUren = TotContract = TotRuimte = 0;
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    if (!TFMedwCaseloadRep::MedwBeschikbaar) throw std::logic_error("no contract availability service");
     header_->ItemAs<report::Label>(QStringLiteral("H2MBreakdown")).SetCaption(RepWpl ? QStringLiteral("Woonplaats") : QStringLiteral("Indicatie"));
     SetTitle(QStringLiteral("Caseload: Medewerkers"));
     SetFooterAndRegion();
-    // Employees without a team have no region: they get no line.
-    OpenReport(QStringLiteral("select mw.Ident, mw.Rol_Id, mw.Team_Id, mw.Functie, ") + EmployeeNameSql(QStringLiteral("mw.")) +
-               QStringLiteral(" longname, coalesce(f.IntFunctie, '') functienaam, tm.Naam Team"
-                              " from medewerkers mw join teams tm on tm.Ident=mw.Team_Id left join enum_functies f on f.Ident=mw.Functie"
-                              " where mw.Active=1 and mw.Deleted=0") +
-               RegioClause(QStringLiteral("tm.Regio_Id")) + QStringLiteral(" order by tm.Naam, coalesce(f.Nr, 0), mw.Naam, mw.Ident"));
-    const QDate monday = Today.addDays(1 - Today.dayOfWeek());
+    OpenReport(MedwCaseloadAllListSql());
     db::Query rows;
-    int functie = -1, teamId = 0;
-    for (QRep->First(); !QRep->Eof(); QRep->Next()) {
+    MedwCaseloadAllEach(*QRep, [&](MedwCaseloadHeading& h, int medw) {
         Line line;
-        const int medw = QRep->FieldByName(QStringLiteral("Ident")).AsInteger();
-        const int team = QRep->FieldByName(QStringLiteral("Team_Id")).AsInteger();
-        const int func = QRep->FieldByName(QStringLiteral("Functie")).AsInteger();
-        line.team = team != teamId;
-        line.teamName = QRep->FieldByName(QStringLiteral("Team")).AsString();
-        line.function = func != functie || team != teamId;
-        line.functionName = QRep->FieldByName(QStringLiteral("functienaam")).AsString();
-        functie = func;
-        teamId = team;
-        line.shown = FData->RolIsBevoegd(QRep->FieldByName(QStringLiteral("Rol_Id")).AsInteger(), kMedwCaseloadAllRight);
+        static_cast<MedwCaseloadHeading&>(line) = h;
         if (line.shown) {
-            line.name = QRep->FieldByName(QStringLiteral("longname")).AsString();
             Tally tally;
             TFCaseLoad::SetQuery(rows, medw);
             const QString key = RepWpl ? QStringLiteral("Woonplaats") : QStringLiteral("Ondersteuning");
@@ -193,14 +221,13 @@ TFRepForm::Outcome TFMedwCaseloadRep2::Prepare(bool byHomeTown) {
             rows.Close();
             line.breakdown = tally.Text();
             line.internal = InternalMinutes(medw);
-            line.available = TFMedwCaseloadRep::MedwBeschikbaar(medw, monday, monday.addDays(6));
+            line.available = MedwCaseloadAllAvailable(medw, Today);
             TotUren += line.client;
             TotContract += line.available;
             TotRuimte += line.available - line.internal - line.client;
         }
         Lines.push_back(std::move(line));
-    }
-    QRep->First();
+    });
     return Outcome::Show;
 }
 
@@ -210,4 +237,146 @@ void TFMedwCaseloadRep2::PrintWoonplaatsList() {
 
 void TFMedwCaseloadRep2::PrintIndicatieList() {
     RunPrint([&] { return Prepare(false); }, "PrintIndicatieList");
+}
+
+// ---- per support level
+
+namespace {
+
+// The product codes of the service columns after the twelve levels.
+int MedwCaseloadLevelColumn(int product) {
+    switch (product) {
+    case 1: return 12;  // contract
+    case 7: return 13;  // general trajectory
+    case 3: return 14;  // UWV
+    case 5: return 15;  // UWV job coaching
+    case 4: return 16;  // project
+    default: return -1; // JOB counts in no column
+    }
+}
+
+const char* const kMedwCaseloadLevels[12] = {"1a", "1b", "1c", "2a", "2b", "2c", "3a", "3b", "3c", "4a", "4b", "4c"};
+
+}  // namespace
+
+TFMedwCaseloadRep3::TFMedwCaseloadRep3() : TFRepForm("TFMedwCaseloadRep3", QPageLayout::Landscape) {
+    QuickRep1().SetExportFormats(repform::EmployeeReportExports());
+    QuickRep1().SetPrintIfEmpty(true);
+    BuildBands();
+}
+
+QString TFMedwCaseloadRep3::Share(int part, int whole) {
+    return part == 0 || whole == 0 ? QString() : ui::FormatFloat(QStringLiteral("#,##0.0"), double(part) * 100.0 / double(whole));
+}
+
+void TFMedwCaseloadRep3::BuildBands() {
+    report::Report& r = QuickRep1();
+    std::vector<Column> cols = {{QStringLiteral("Medewerker"), QStringLiteral("LNaam"), 2, 60},
+                                {QStringLiteral("Beschikbare"), QStringLiteral("LBeschikbaar"), 63, 20, true},
+                                {QStringLiteral("Client"), QStringLiteral("LClient"), 84, 18, true},
+                                {QStringLiteral("Schaal"), QStringLiteral("LSchaal"), 104, 14}};
+    for (int i = 0; i < 6; ++i) cols.push_back({QString(), QStringLiteral("LNiveau%1").arg(i), 119 + i * 14.0, 13, true});
+    const char* const services[5] = {"Con", "Traject", "UWV", "UWVJob", "Project"};
+    for (int i = 0; i < 5; ++i) cols.push_back({QString::fromLatin1(services[i]), QStringLiteral("LDienst%1").arg(i), 204 + i * 14.5, 14, true});
+    // The first heading line spans the six level columns.
+    std::vector<Column> head(cols.begin(), cols.begin() + 4);
+    head.push_back({QStringLiteral("OZL/OMD (WMO/JW) [%]"), QStringLiteral("HNiveaus"), 119, 83});
+    head.insert(head.end(), cols.begin() + 10, cols.end());
+    report::Band& header = AddPageHeader(head, false);
+    QStringList second = {{}, QStringLiteral("uren"), QStringLiteral("uren"), {}};
+    for (int i = 0; i < 6; ++i) second << QString::fromLatin1(kMedwCaseloadLevels[i]);
+    for (int i = 0; i < 5; ++i) second << QStringLiteral("[%]");
+    AddCaptionLine(header, cols, second);
+    std::vector<Column> third(cols.begin() + 4, cols.begin() + 10);
+    for (Column& c : third) c.name = QStringLiteral("3") + c.name;
+    QStringList high;
+    for (int i = 6; i < 12; ++i) high << QString::fromLatin1(kMedwCaseloadLevels[i]);
+    AddCaptionLine(header, third, high);
+    header_ = &header;
+    r.SetCsvPageHeaderEveryPage(false);
+
+    const auto lineOf = [this]() -> const MedwCaseloadHeading* {
+        const int row = QuickRep1().CurrentRow().Row();
+        return row >= 0 && size_t(row) < Lines.size() ? &Lines[size_t(row)] : nullptr;
+    };
+    report::Band& function = MedwCaseloadAllHeadings(r, lineOf);
+    report::Band& emp = r.AddChild(function, 5.5, QStringLiteral("ChildMedewerker"));
+    for (const Column& c : cols) {
+        report::Label& l = emp.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
+        l.SetFont(kLine);
+        if (c.right) l.SetAlignment(Qt::AlignRight);
+    }
+    emp.BeforePrint = [this, lineOf, cols](report::Band& band, bool& print) {
+        const Line* line = static_cast<const Line*>(lineOf());
+        print = line && line->shown;
+        if (!print) return;
+        QStringList texts = {line->name, MedwCaseloadAllDec(line->available), MedwCaseloadAllDec(line->client), line->scale};
+        for (int i = 0; i < 6; ++i) texts << Share(line->totals[size_t(i)], line->client);
+        for (int i = 12; i < kColumns; ++i) texts << Share(line->totals[size_t(i)], line->client);
+        Fill(band, cols, texts);
+    };
+    report::Band& levels = r.AddChild(emp, 5.5, QStringLiteral("ChildNiveau"));
+    std::vector<Column> levelCols(cols.begin() + 4, cols.begin() + 10);
+    for (Column& c : levelCols) c.name = QStringLiteral("L3") + c.name;
+    for (const Column& c : levelCols) levels.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name).SetAlignment(Qt::AlignRight);
+    levels.BeforePrint = [this, lineOf, levelCols](report::Band& band, bool& print) {
+        const Line* line = static_cast<const Line*>(lineOf());
+        print = line && line->shown && line->levelLine;
+        if (!print) return;
+        QStringList texts;
+        for (int i = 6; i < 12; ++i) texts << Share(line->totals[size_t(i)], line->client);
+        Fill(band, levelCols, texts);
+    };
+    AddFooter();
+}
+
+TFRepForm::Outcome TFMedwCaseloadRep3::Prepare() {
+    if (!Today.isValid()) Today = QDate::currentDate();
+    Lines.clear();
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    // The support rows' levels, by row.
+    QHash<int, int> niveau;
+    {
+        db::Query q;
+        q.SetConnection(&FData->DBConnection);
+        const int before = FData->FailCount();
+        FData->SetSQL(q, QStringLiteral("select Ident, Niveau from ondersteuning"));
+        if (FData->FailCount() != before) throw std::runtime_error("the support levels could not be read");
+        for (q.First(); !q.Eof(); q.Next()) niveau.insert(q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Niveau")).AsInteger());
+    }
+    HighLevels = false;
+    for (const int n : niveau) HighLevels = HighLevels || (n >= 6 && n <= 11);
+    for (int i = 6; i < 12; ++i)
+        header_->ItemAs<report::Label>(QStringLiteral("H23LNiveau%1").arg(i - 6)).SetCaption(HighLevels ? QString::fromLatin1(kMedwCaseloadLevels[i]) : QString());
+    SetTitle(QStringLiteral("Caseload per ondersteuning niveau: Medewerkers"));
+    SetFooterAndRegion();
+    OpenReport(MedwCaseloadAllListSql());
+    db::Query rows;
+    MedwCaseloadAllEach(*QRep, [&](MedwCaseloadHeading& h, int medw) {
+        Line line;
+        static_cast<MedwCaseloadHeading&>(line) = h;
+        if (line.shown) {
+            line.scale = QRep->FieldByName(QStringLiteral("SalarisSchaal")).AsString();
+            TFCaseLoad::SetQuery(rows, medw);
+            line.client = TFCaseLoad::Walk(rows, Today, medw, [&](int row, const TFCaseLoad::Result& res) {
+                const report::RowRef r(&rows, row);
+                const int product = r.AsInteger(QStringLiteral("Product"));
+                int column = MedwCaseloadLevelColumn(product);
+                if (product == 0 || product == 6) {
+                    const auto it = niveau.constFind(r.AsInteger(QStringLiteral("O_Ident")));
+                    column = it != niveau.constEnd() && *it >= 0 && *it <= 11 ? *it : -1;
+                }
+                if (column >= 0) line.totals[size_t(column)] += TFCaseLoad::ShareMinutes(res.MwBudget);
+            });
+            rows.Close();
+            for (int i = 6; i < 12; ++i) line.levelLine = line.levelLine || line.totals[size_t(i)] != 0;
+            line.available = MedwCaseloadAllAvailable(medw, Today);
+        }
+        Lines.push_back(std::move(line));
+    });
+    return Outcome::Show;
+}
+
+void TFMedwCaseloadRep3::PrintOnderst() {
+    RunPrint([&] { return Prepare(); }, "PrintOnderst");
 }

@@ -18,6 +18,12 @@
 #include <utility>
 #include <vector>
 
+// The team and function headings over an employee line, and whether the line shows (right 41).
+struct MedwCaseloadHeading {
+    bool team = false, function = false, shown = false;
+    QString teamName, functionName, name;
+};
+
 class TFMedwCaseloadRep2 : public repform::TFRepForm {
 public:
     TFMedwCaseloadRep2();
@@ -40,9 +46,8 @@ public:
     int Jaar = 0;
     QDate Today;  // the day of the caseload; today when not set
 
-    struct Line {
-        bool team = false, function = false, shown = false;
-        QString teamName, functionName, name, breakdown;
+    struct Line : MedwCaseloadHeading {
+        QString breakdown;
         int available = 0, internal = 0, client = 0;  // minutes per week
     };
     std::vector<Line> Lines;  // by row of the employee list
@@ -51,5 +56,39 @@ public:
 private:
     void BuildBands();
     int InternalMinutes(int medw) const;
+    report::Band* header_ = nullptr;
+};
+
+// TFMedwCaseloadRep3 "Caseload per ondersteuning niveau: Medewerkers": for every active employee of
+// the region filter the share of today's client hours at each support level 1a to 4c of the OZL
+// and OMD indications and in the contract, general-trajectory, UWV, UWV job-coaching and project
+// services, with the same headings and right-41 rule. JOB rows count in the client hours only; an
+// indication without a support level counts in no level. Levels 3a to 4c print on a line of
+// their own, only when the employee has hours there; their heading line only when a support row
+// of those levels exists.
+class TFMedwCaseloadRep3 : public repform::TFRepForm {
+public:
+    TFMedwCaseloadRep3();
+
+    void PrintOnderst();
+    Outcome Prepare();
+
+    // The percentage of part in whole as "#,##0.0"; empty when either is 0.
+    static QString Share(int part, int whole);
+
+    QDate Today;  // the day of the caseload; today when not set
+    // The columns: twelve levels, then contract, general trajectory, UWV, UWV job coaching, project.
+    static constexpr int kColumns = 17;
+    struct Line : MedwCaseloadHeading {
+        int available = 0, client = 0;  // minutes per week
+        QString scale;
+        std::vector<int> totals = std::vector<int>(kColumns, 0);  // minutes per week
+        bool levelLine = false;  // hours at 3a to 4c
+    };
+    std::vector<Line> Lines;
+    bool HighLevels = false;  // a support row of level 3a to 4c exists
+
+private:
+    void BuildBands();
     report::Band* header_ = nullptr;
 };

@@ -173,4 +173,52 @@ TEST_F(MedwCaseloadAllRepTest, ARefusedStatementIsLoggedAndTold) {
     }
 }
 
+// Per support level: the levels by the indication's support row, the services by product; JOB rows
+// in the client hours only; an indication without a support row in no level; the level line and
+// its heading only where levels 3a to 4c are in use.
+TEST_F(MedwCaseloadAllRepTest, ThePerSupportLevelReport) {
+    CustomerExec(
+        "delete from ondersteuning; delete from rol_rechten; insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 41), (4, 41);"
+        "insert into ondersteuning (Ident, Beschrijving, Niveau) values (51, 'Licht', 0), (52, 'Midden', 5), (53, 'Zwaar', 8);"
+        "update medewerkers set SalarisSchaal = 'Schaal 8' where Ident = 5;"
+        // 2:13 at 1a, 0:47 at 2c, 4:24 without a support row, 0:30 pointing to none.
+        "update indhistory set O_Ident = case Ident when 11 then 51 when 12 then 52 when 14 then 99 else 0 end;"
+        // Piet coaches a job only.
+        "update clienten set pJob = 1 where Ident = 1;"
+        "insert into job (Client_Id, Status, Verantw1_Id, Load1) values (1, 3, 11, 100);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values (15, 1, 2, '2026-03-29', '2026-12-31', 1);");
+    FData->QRolRecht->Close();
+    const auto dumpOf = [this] {
+        TFMedwCaseloadRep3 rep;
+        rep.Today = kAllRepDay;
+        EXPECT_EQ(rep.Prepare(), repform::TFRepForm::Outcome::Show);
+        return rep.QuickRep1().Generate()->TextDump();
+    };
+    struct Case {
+        const char* change;
+        QStringList jan;  // Jan's line and his level line
+        bool thirdHeading;
+    };
+    const Case cases[] = {
+        {"", {"Jan de Vries | 36,75 | 7,90 | Schaal 8 | 28,1 | 9,9"}, true},
+        {"update indhistory set O_Ident = 53 where Ident = 13", {"Jan de Vries | 36,75 | 7,90 | Schaal 8 | 28,1 | 9,9", "55,7"}, true},
+        {"update indhistory set O_Ident = 0 where Ident = 13; delete from ondersteuning where Niveau > 5",
+         {"Jan de Vries | 36,75 | 7,90 | Schaal 8 | 28,1 | 9,9"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (*c.change) CustomerExec(c.change);
+        const QString dump = dumpOf();
+        const QStringList lines = dump.split('\n');
+        const int at = lines.indexOf(c.jan.first());
+        ASSERT_GE(at, 0) << dump.toStdString();
+        EXPECT_EQ(lines.mid(at, c.jan.size()), c.jan);
+        EXPECT_EQ(lines.value(at + c.jan.size()).startsWith("Functie: ") || lines.value(at + c.jan.size()).startsWith("Ilse"), true) << dump.toStdString();
+        // His job's client hours as the caseload engine gives them, and no percentage at all.
+        EXPECT_EQ(With(dump, {"Piet Bakker"}), QStringList{"Piet Bakker | 0,00 | 0,03"});
+        EXPECT_EQ(dump.contains("3a | 3b | 3c | 4a | 4b | 4c"), c.thirdHeading) << dump.toStdString();
+        EXPECT_EQ(With(dump, {"Functie: "}), (QStringList{"Functie: Begeleider", "Functie: Coach"}));
+    }
+}
+
 }  // namespace
