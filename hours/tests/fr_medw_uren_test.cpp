@@ -451,9 +451,8 @@ TEST_F(MedwUrenTest, TheWeekReportGridsTheShownWeekPerLineAndDay) {
                              QString("Internwerk: Teamoverleg"), QString("Verlof/Ziekte: Overwerk"), QString("(02:00)"),
                              QString("Totaal uren: "), QString("Zorg BV")})
         EXPECT_TRUE(dump.contains(s)) << s.toStdString() << "\n" << dump.toStdString();
-    // Overtime taken off (-1:30 on Friday) shows as the time it adds.
-    EXPECT_TRUE(dump.contains("Verlof/Ziekte: Overwerk | (02:00) | 01:30 | 01:30")) << dump.toStdString();
-    EXPECT_FALSE(dump.contains("-01:30")) << dump.toStdString();
+    // Overtime taken off (-1:30 on Friday) keeps its sign; the line's week sum counts its size.
+    EXPECT_TRUE(dump.contains("Verlof/Ziekte: Overwerk | (02:00) | -01:30 | 01:30")) << dump.toStdString();
     // Monday: 1:30 + 0:30 (Anna) + 2:00 (Ben) = 4:00; the week: everything but the overtime worked.
     EXPECT_TRUE(dump.contains("04:00")) << dump.toStdString();
     // 1.5 OZL + 0.5 + 1 OMD + 2 + 1.25 project + 1 JOB + 1 + 0.5 + 1 + 2 relations + 1 + 4 + 1.5 = 18.25
@@ -485,9 +484,9 @@ TEST_F(MedwUrenTest, TheWeekReportLineOfOvertimeTakenOffAgreesWithItsTotals) {
             if (l.startsWith(start)) return l;
         return QString();
     };
-    // The line shows the hour it adds, on the day and in its week sum; the overtime worked stays
-    // in brackets and counts nowhere.
-    EXPECT_EQ(lineOf("Verlof/Ziekte: Overwerk"), "Verlof/Ziekte: Overwerk | 01:00 | (02:00) | 01:00");
+    // Overtime taken off keeps its sign in the cell and adds its size to the day and the week sum;
+    // the overtime worked stays in brackets and counts nowhere.
+    EXPECT_EQ(lineOf("Verlof/Ziekte: Overwerk"), "Verlof/Ziekte: Overwerk | -01:00 | (02:00) | 01:00");
     EXPECT_EQ(lineOf("Internwerk: Teamoverleg"), "Internwerk: Teamoverleg | 07:20 | 07:20");
     EXPECT_EQ(lineOf("Totaal uren: "), "Totaal uren:  | 00:00 | 08:20 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | 08:20")
         << lines.join('\n').toStdString();

@@ -139,9 +139,9 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
                 // Overtime worked is shown but counts nowhere.
                 cells_[size_t(day)] = QStringLiteral("(") + TFCvsComProc::HrsToStr(hours) + QStringLiteral(")");
             } else {
-                // Overtime taken off is booked negative but is time away, like leave: the cell shows
-                // the hours it adds to the day and week totals, so a line and its totals agree.
-                cells_[size_t(day)] = TFCvsComProc::HrsToStr(std::fabs(hours));
+                // Overtime taken off is booked negative: the cell keeps its sign, the day and week
+                // totals count the time away by its size, like leave.
+                cells_[size_t(day)] = TFCvsComProc::HrsToStr(hours);
                 tot_[size_t(day)] += std::fabs(hours);
                 line_ += std::fabs(hours);
             }
