@@ -28,6 +28,7 @@
 #include "reports/employees/tijd_budget_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_traject_nodes.h"
 
 #include <functional>
 
@@ -110,6 +111,7 @@ void RegisterEmployeeReportHooks() {
     TFMedwRep::MedwContractUren = &TFMedw_Contract::MedwContractUren;
     TFrMedewerkers::ArchiefOverzicht = [] { TFMedwRep().Print(true); };
     RegisterEmployeeListNodes();
+    RegisterUwvTrajectReportNodes();
     RegisterEmployeeChooserItems();
     TFMedwLayout::RegisterItem(11, [](TFMedwLayout& f) { TFIntWerkBudgetRep().Print(f.Year()); });
     TFMedwLayout::RegisterItem(12, [](TFMedwLayout& f) { TFMedw_IntWerk_Rep().Print(f.MwId, f.PeriodVan(), f.PeriodTot()); });

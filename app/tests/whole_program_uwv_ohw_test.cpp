@@ -1,0 +1,59 @@
+// The whole program's UWV work in progress: the launcher's "UWV re-integratie" group runs
+// "Trajecten onderhanden werk (OHW)" for the kind, period and percentages chosen in its panels.
+#include "app/tests/whole_program_reports.h"
+
+#include "core/data/enum.h"
+#include "core/ui/sel_dates.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
+#include "reports/launcher/overzichten.h"
+#include "startup/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+
+namespace {
+
+using namespace wholeprogram;
+
+TEST_F(WholeProgramTest, TheLauncherValuesTheUwvWorkInProgressOfTheChosenKind) {
+    // One running trajectory of the user's client; its start invoice is one line of 2 x 302,50.
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten where Ident = 9951; delete from uwv where Client_Id = 9951; delete from uwvtraject where Client_Id = 9951;"
+        " delete from factreg where Fact_Id = 9951; delete from factuur where Ident = 9951;"
+        "update syspar set `BTW%` = 21;"
+        "insert into clienten (Ident, Regio_Id, Active, pUWV, AchterNaam, Roepnaam) values (9951, 1, 1, 1, 'Ohwklant', 'Otto');"
+        "insert into uwv (Client_Id, Status, Verantw1_Id) values (9951, 3, 5);"
+        "insert into uwvtraject (Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind, StartFactBedrag, SuccesFactBedrag,"
+        " StartFactNr) values (9951, 0, 1, curdate() - interval 60 day, curdate() + interval 120 day, 1210, 2420, 'OHW-9951');"
+        "insert into factuur (Ident, FactNum, FactDate, Product) values (9951, 'OHW-9951', curdate() - interval 50 day, 3);"
+        "insert into factreg (Fact_Id, Aantal, Prijs) values (9951, 2, 302.50)");
+    ProgramDriver d;
+    FirstStart(d);
+    const QDate today = QDate::currentDate();
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d, today] {
+        RunLauncherNode(d, "UWV re-integratie", "Trajecten onderhanden werk (OHW)", [&d, today] {
+            if (!FOverzichten->pUWVTraject->isVisible() || !FOverzichten->pSuccesPerc->isVisible()) d.Fail("kind or percentages not asked");
+            TFEnum e;
+            FOverzichten->cbTraject->setCurrentIndex(e.EnumToActIndex(EnumTable{LstUWVTraject}, 0));
+            FOverzichten->FrSelDates1->SetDate(today.addDays(-30), today);
+            FOverzichten->eSuccPerc->setValue(62.5);
+        });
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        for (const QString& s : {QString("UWV OHW \"Naar werk\""), QString("Ohwklant, Otto"), QString("| Lopend | 1.000,00 | 2.000,00 |"),
+                                 QString("| 62,5 |"), QString("| 605,00 |"), QString("Aantal trajecten: 1 | Succes percentage: 62,5 %")})
+            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+-- The UWV work in progress: Jan Kramer's running "Naar werk" trajectory with its start invoice
+-- (one line of 2 x 302,50 and an adjustment), and a "Werkfit maken" one whose end report is ready.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum) VALUES
+  (1481, 1, 1, '2026-07-01', 1, 'Kramer', '', 'J.', 'Jan', 'Jan', 'M', 'Oosterstraat', '12', '9711 NR', 'Groningen',
+   '1977-02-28');
+INSERT IGNORE INTO uwv (Ident, Client_Id, Status, Verantw1_Id) VALUES (1481, 1481, 3, 1);
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, Beschikking, BeschikkingStart, BeschikkingEind,
+                               StartFactBedrag, SuccesFactBedrag, GeenSuccesFactBedrag, BijstelFactBedrag, StartFactNr,
+                               EindRapportGereed, Succes) VALUES
+  (1481, 1481, 0, 1, 1, 1, '2026-08-03', '2027-02-02', 1210, 2420, 605, 121, 'UWV-26-1481', 0, 0),
+  (1482, 1481, 1, 1, 1, 1, '2026-06-01', '2026-11-30', 0, 1210, 333.33, 0, '', 1, 2);
+INSERT IGNORE INTO factuur (Ident, Regio_Id, Client_Id, Product, FactNum, `BTW%`, FactDate, Omschrijving) VALUES
+  (1481, 1, 1481, 3, 'UWV-26-1481', 21, '2026-08-14', 'Startfactuur Naar werk');
+INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
+  (1481, 1481, 1, 2, 302.50, 'Start traject (2 delen)');

@@ -1,0 +1,33 @@
+// The launcher nodes of the UWV re-integration reports of this folder, in the group
+// "UWV re-integratie".
+#include "reports/uwv/uwv_traject_nodes.h"
+
+#include "core/data/enum.h"
+#include "core/ui/sel_dates.h"
+#include "reports/launcher/launcher_nodes.h"
+#include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_ohw_rep.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
+namespace {
+
+constexpr int kUwvTrajectNodesGroup = 7;  // "UWV re-integratie"
+
+}  // namespace
+
+void RegisterUwvTrajectReportNodes() {
+    launcher::Node ohw;
+    ohw.Group = kUwvTrajectNodesGroup;
+    ohw.Tag = 18;  // "Trajecten onderhanden werk (OHW)"
+    ohw.Shown = launcher::ClientFilter | launcher::DatumVanTot | launcher::UWVTraject | launcher::SuccesPerc;
+    ohw.Run = [](TFOverzichten& f) {
+        TFEnum e;
+        const int kind = e.IndexToEnum(EnumTable{LstUWVTraject}, f.cbTraject->currentIndex());
+        TFUWVOHWRep2 rep;
+        rep.Print(f.ClFilter(), kind, f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate(), f.eSuccPerc->value(),
+                  f.eVroegPerc->value());
+    };
+    launcher::RegisterNode(ohw);
+}
