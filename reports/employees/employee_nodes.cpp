@@ -9,6 +9,7 @@
 #include "reports/employees/medw_caseload_all_rep.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_hr_layout.h"
+#include "reports/employees/medw_inzet_all_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/launcher/launcher_nodes.h"
@@ -92,6 +93,23 @@ void RegisterEmployeeReportNodes() {
         if (MwId >= 1) PrintInzetByTab(f, MwId);
     };
     launcher::RegisterNode(inzet);
+
+    // The deployment of all employees for the chosen service: per week on "Per week", else over the period.
+    launcher::Node inzetAll;
+    inzetAll.Group = kEmployees;
+    inzetAll.Tag = 7;  // "Uren-inzet medewerkers"
+    inzetAll.Shown = launcher::Periodes2 | launcher::Periodes2Cum | launcher::Dienst;
+    inzetAll.Run = [](TFOverzichten& f) {
+        TFMedwInzetAllRep rep;
+        if (f.TimeChoice() == TFOverzichten::TimeTab::Week && f.CumPerWeek()) rep.PrintMedwWeek(f.Service(), f.TimeVan(), f.TimeTot(), f.TitleByTab());
+        else rep.PrintMedw(f.Service(), f.TimeVan(), f.TimeTot(), f.TitleByTab());
+    };
+    launcher::RegisterNode(inzetAll);
+    TFMedwLayout::RegisterItem(7, [](TFMedwLayout& l) {
+        TFMedwInzetAllRep rep;
+        if (l.TimeChoice() == TFMedwLayout::TimeTab::Week && l.CumPerWeek()) rep.PrintMedwWeek(l.Service(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
+        else rep.PrintMedw(l.Service(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
+    });
 
     launcher::Node omzet;
     omzet.Group = kEmployees;

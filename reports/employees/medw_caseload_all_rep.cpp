@@ -26,6 +26,15 @@ QString MedwCaseloadAllProd(int part, int whole) {
 }
 QColor MedwCaseloadAllRoomColor(int minutes) { return minutes >= 0 ? kMedwCaseloadAllGreen : QColor(Qt::black); }
 
+// The available minutes of this week, Monday to Sunday.
+int MedwCaseloadAllAvailable(int medw, const QDate& today) {
+    if (!TFMedwCaseloadRep::MedwBeschikbaar) throw std::logic_error("no contract availability service");
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    return TFMedwCaseloadRep::MedwBeschikbaar(medw, monday, monday.addDays(6));
+}
+
+}  // namespace
+
 // The active employees of the region filter by team, function and surname; employees without a
 // team have no region and get no line.
 QString MedwCaseloadAllListSql() {
@@ -78,14 +87,6 @@ report::Band& MedwCaseloadAllHeadings(report::Report& r, const std::function<con
     return function;
 }
 
-// The available minutes of this week, Monday to Sunday.
-int MedwCaseloadAllAvailable(int medw, const QDate& today) {
-    if (!TFMedwCaseloadRep::MedwBeschikbaar) throw std::logic_error("no contract availability service");
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
-    return TFMedwCaseloadRep::MedwBeschikbaar(medw, monday, monday.addDays(6));
-}
-
-}  // namespace
 
 void TFMedwCaseloadRep2::Tally::Add(const QString& text) {
     const QString key = text.trimmed();

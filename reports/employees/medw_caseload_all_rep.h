@@ -24,6 +24,23 @@ struct MedwCaseloadHeading {
     QString teamName, functionName, name;
 };
 
+namespace db {
+class Query;
+}
+namespace report {
+class Band;
+class Report;
+}  // namespace report
+
+// The active employees of the region filter by team, function and surname (Ident, Rol_Id,
+// Team_Id, Functie, SalarisSchaal, longname, functienaam, Team); no team, no line.
+QString MedwCaseloadAllListSql();
+// Walks the open employee list with each row's headings and right-41 flag; back to the first row.
+void MedwCaseloadAllEach(db::Query& list, const std::function<void(MedwCaseloadHeading&, int medw)>& each);
+// The team heading band with the function heading under it, for the row lineOf gives; gives the
+// function band, under which the employee's bands follow.
+report::Band& MedwCaseloadAllHeadings(report::Report& r, const std::function<const MedwCaseloadHeading*()>& lineOf);
+
 class TFMedwCaseloadRep2 : public repform::TFRepForm {
 public:
     TFMedwCaseloadRep2();
