@@ -55,3 +55,11 @@ VALUES (941, 'Mulder', 'Henk', 'H.', 2, 1, 1, 0, CURDATE() - INTERVAL 11 YEAR - 
 -- The caseload of all employees: the counsellors' role counts in the reports on caseload and
 -- deployment (right 41), so their lines show beside the administrator's; read-only users do not.
 INSERT IGNORE INTO rol_rechten (Rol_Id, Rechten_Id) VALUES (2, 41);
+
+-- The deployment of all employees in week 51 of 2026: Anna de Vries's share of Marieke Visser's
+-- OZL care (2:13) and an hour and a half of work meeting beside the demo login's hours.
+INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Tijd, Jaar, Week, ReisUren, DirecteUren,
+  IndirecteUren, Onderwerp) VALUES
+  (9441, 1, 2, 0, 901, '2026-12-15', '10:00', 2026, 51, 0.25, 1.966667, 0, 'Huisbezoek');
+INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (9441, 2, 901, '2026-12-15', '13:30', 1.5, 'Werkoverleg team');
