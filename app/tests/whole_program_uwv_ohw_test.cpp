@@ -1,5 +1,6 @@
-// The whole program's UWV work in progress: the launcher's "UWV re-integratie" group runs
-// "Trajecten onderhanden werk (OHW)" for the kind, period and percentages chosen in its panels.
+// The whole program's UWV reports of the launcher's "UWV re-integratie" group: the work in
+// progress ("Trajecten onderhanden werk (OHW)") for the kind, period and percentages chosen in its
+// panels, and the clients per employee.
 #include "app/tests/whole_program_reports.h"
 
 #include "core/data/enum.h"
@@ -48,6 +49,31 @@ TEST_F(WholeProgramTest, TheLauncherValuesTheUwvWorkInProgressOfTheChosenKind) {
         const QString dump = preview ? preview->Model().TextDump() : QString();
         for (const QString& s : {QString("UWV OHW \"Naar werk\""), QString("Ohwklant, Otto"), QString("| Lopend | 1.000,00 | 2.000,00 |"),
                                  QString("| 62,5 |"), QString("| 605,00 |"), QString("Aantal trajecten: 1 | Succes percentage: 62,5 %")})
+            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+TEST_F(WholeProgramTest, TheLauncherListsTheUwvClientsPerEmployee) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten where Ident = 9952; delete from uwv where Client_Id = 9952; delete from uwvtraject where Client_Id = 9952;"
+        "insert into clienten (Ident, Regio_Id, Active, pUWV, AchterNaam, Roepnaam) values (9952, 1, 1, 1, 'Statusklant', 'Stijn');"
+        "insert into uwv (Client_Id, Status, Verantw1_Id) values (9952, 3, 5);"
+        "insert into uwvtraject (Client_Id, Traject, Status, OpdrachtDate, BegeleidingsUren, IndicatieTijd) values"
+        " (9952, 6, 1, '2026-10-25', 36.75, 7)");
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
+           [&d] { RunLauncherNode(d, "UWV re-integratie", "Cliënten per medewerker"); });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        for (const QString& s : {QString("UWV cliënten status overzicht per medewerkers"),
+                                 QString("Statusklant, Stijn | Opdracht | Werkbehoud | 25-10-2026 | 36,75 | 7")})
             if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });

@@ -6,6 +6,7 @@
 #include "core/ui/sel_dates.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_mw_status_rep.h"
 #include "reports/uwv/uwv_ohw_rep.h"
 
 #include <QComboBox>
@@ -18,6 +19,13 @@ constexpr int kUwvTrajectNodesGroup = 7;  // "UWV re-integratie"
 }  // namespace
 
 void RegisterUwvTrajectReportNodes() {
+    launcher::Node perMw;
+    perMw.Group = kUwvTrajectNodesGroup;
+    perMw.Tag = 0;  // "Cliënten per medewerker"
+    perMw.Shown = launcher::ClientFilter;
+    perMw.Run = [](TFOverzichten& f) { TFUWVMwStatusRep().Print(f.ClFilter()); };
+    launcher::RegisterNode(perMw);
+
     launcher::Node ohw;
     ohw.Group = kUwvTrajectNodesGroup;
     ohw.Tag = 18;  // "Trajecten onderhanden werk (OHW)"

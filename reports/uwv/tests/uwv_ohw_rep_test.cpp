@@ -2,13 +2,8 @@
 // kinds 0, 1 and 2 over one period ending on a month's end, read back from the page model's text.
 #include "reports/uwv/uwv_ohw_rep.h"
 
-#include "core/data/obj_clients.h"
-#include "core/procs/com_proc.h"
-#include "core/procs/select_regio.h"
-#include "core/tests/core_db_fixture.h"
-#include "core/tests/report_session.h"
-#include "platform/report/page_model.h"
 #include "platform/ui/modal_driver.h"
+#include "reports/uwv/tests/uwv_rep_fixture.h"
 
 #include <QRegularExpression>
 
@@ -16,33 +11,8 @@
 
 namespace {
 
-class UwvOhwRepTest : public coretest::CoreDbTest {
+class UwvOhwRepTest : public UwvRepTest {
 protected:
-    void SetUp() override {
-        CoreDbTest::SetUp();
-        ORVAT_REQUIRE_SERVICE("mariadb");
-        // Regions 1 and 2 are the user's. The user (Jan de Vries, 5) is in team 7 of region 1.
-        CustomerExec(
-            "delete from clienten; delete from uwv; delete from uwvtraject; delete from factuur; delete from factreg;"
-            " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from rol_rechten;"
-            " delete from syslog;"
-            "update syspar set BdrNaam = 'Zorggroep Drenthe', `BTW%` = 21;"
-            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
-            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
-            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
-            "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::StartReportSession(Host());
-    }
-    void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
-                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        CoreDbTest::TearDown();
-    }
     // A client with his UWV row, the user his responsible.
     static void Client(int ident, const QString& name, int regio = 1) {
         coretest::Databases::Get().customer->Exec(
@@ -52,7 +22,6 @@ protected:
                 .arg(name)
                 .arg(regio));
     }
-    static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
     // The detail and summary lines of a dump: those with a date of the fixture or a total.
     static QStringList Body(const QString& dump) {
         QStringList out;

@@ -1,0 +1,49 @@
+// What the UWV report tests share: a customer database without clients, UWV rows, trajectories
+// or invoices; regions 1 and 2 the user's (Jan de Vries, 5, in team 7 of region 1), region 3 not;
+// Piet Bakker (11) in the same team; VAT 21 %; the report session in ONLY_FULL_GROUP_BY.
+#pragma once
+
+#include "core/data/obj_clients.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
+#include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
+#include "platform/report/page_model.h"
+#include "reports/clients/rep_form.h"
+
+#include <gtest/gtest.h>
+
+class UwvRepTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            "delete from clienten; delete from uwv; delete from uwvtraject; delete from factuur; delete from factreg;"
+            " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from rol_rechten;"
+            " delete from syslog;"
+            "update syspar set BdrNaam = 'Zorggroep Drenthe', `BTW%` = 21;"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid'), (3, 3, 'West');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
+            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
+            "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
+            " (11, 'Bakker', 'Piet', '', 7, 3);");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        coretest::StartReportSession(Host());
+    }
+    void TearDown() override {
+        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
+                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
+            delete *p;
+            *p = nullptr;
+        }
+        CoreDbTest::TearDown();
+    }
+    void SetRights(const QList<int>& rights) {
+        CustomerExec("delete from rol_rechten");
+        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
+        coretest::ReadRoleRights(3);
+    }
+    static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
+};
