@@ -28,6 +28,7 @@
 #include "reports/employees/tijd_budget_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_report_nodes.h"
 #include "reports/uwv/uwv_traject_nodes.h"
 
 #include <functional>
@@ -108,6 +109,7 @@ void RegisterEmployeeReportHooks() {
     RegisterEmployeeReportNodes();
     RegisterEmployeeGroupNodes();
     RegisterHrFolderNodes();
+    RegisterUwvReportNodes();
     TFMedwRep::MedwContractUren = &TFMedw_Contract::MedwContractUren;
     TFrMedewerkers::ArchiefOverzicht = [] { TFMedwRep().Print(true); };
     RegisterEmployeeListNodes();

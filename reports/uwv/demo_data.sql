@@ -14,3 +14,12 @@ INSERT IGNORE INTO factuur (Ident, Regio_Id, Client_Id, Product, FactNum, `BTW%`
   (1481, 1, 1481, 3, 'UWV-26-1481', 21, '2026-08-14', 'Startfactuur Naar werk');
 INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
   (1481, 1481, 1, 2, 302.50, 'Start traject (2 delen)');
+
+-- The UWV results reports: ended trajectories of the demo's UWV client (Ilse Kok) in November
+-- 2026, two to work (one successful, one neutral and stopped early) and one work-fit trajectory
+-- ended before its evaluation, not successful.
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, Beschikking, BeschikkingStart, BeschikkingEind,
+                               Succes, VroegTijdig, VoorEval) VALUES
+  (9401, 5, 0, 1, 4, 1, '2026-05-01', '2026-11-02', 0, 0, 0),
+  (9402, 5, 0, 2, 4, 1, '2026-06-01', '2026-11-30', 2, 1, 0),
+  (9403, 5, 1, 1, 4, 1, '2026-03-01', '2026-11-16', 1, 0, 1);

@@ -1,0 +1,37 @@
+// The whole program, UWV results: the launcher's "UWV re-integratie" group prints the success
+// percentages of the trajectories whose decision ends in the chosen period.
+#include "app/tests/whole_program_reports.h"
+
+#include "core/ui/sel_dates.h"
+#include "startup/main_window.h"
+
+#include <QApplication>
+
+namespace {
+
+using namespace wholeprogram;
+
+TEST_F(WholeProgramTest, TheLauncherPrintsTheUwvSuccessPercentages) {
+    // Jan Vries's own UWV client with two work trajectories ending on 29 February 2024, one of
+    // them successful, and one ending the day after.
+    coretest::Databases::Get().customer->Exec(
+        "delete from uwvtraject where Client_Id = 9961; delete from uwv where Client_Id = 9961; delete from clienten where Ident = 9961;"
+        "insert into clienten (Ident, Regio_Id, Active, pUWV, AchterNaam, Roepnaam) values (9961, 1, 1, 1, 'Mol', 'Sanne');"
+        "insert into uwv (Client_Id, Status, Verantw1_Id) values (9961, 3, 5);"
+        "insert into uwvtraject (Client_Id, Traject, Beschikking, BeschikkingEind, Succes) values"
+        " (9961, 0, 1, '2024-02-29', 0), (9961, 0, 1, '2024-02-29', 1), (9961, 0, 1, '2024-03-01', 1);");
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d] {
+        RunLauncherNode(d, "UWV re-integratie", "Trajecten met succes percentages",
+                        [] { FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29)); });
+    });
+    ExpectReportPreview(d, {"UWV trajecten succes percentages", "Periode: | van 01-02-2024 t/m 29-02-2024",
+                            "Naar werk | 2 | 1 | (50,0%) | 0 | (0,0%) | 1 | (50,0%) | 1 | (50,0%) | 0 | (0,0%)"});
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Tests of the UWV results reports on MariaDB (its session in ONLY_FULL_GROUP_BY), each over a
+// small fixture of the cases that tell it, read back from the page model's text.
+#include "reports/uwv/uwv_succes_rep.h"
+
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
+#include "core/data/obj_clients.h"
+#include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
+#include "platform/report/page_model.h"
+#include "platform/ui/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UwvResultsTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        // Regions 1 and 2 are the user's (Jan de Vries, 5, team 7 of region 1); region 3 is not.
+        CustomerExec(
+            "delete from clienten; delete from uwv; delete from uwvtraject; delete from teams; delete from medewerkers;"
+            " delete from regios; delete from groep_regios; delete from rol_rechten; delete from syslog;"
+            "update syspar set BdrNaam = 'Zorggroep Drenthe';"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid'), (3, 3, 'West');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
+            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
+            "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
+            " (11, 'Bakker', 'Piet', '', 7, 3);");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        SetRights({});
+        coretest::StartReportSession(Host());
+    }
+    void TearDown() override {
+        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
+                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
+            delete *p;
+            *p = nullptr;
+        }
+        CoreDbTest::TearDown();
+    }
+    void SetRights(const QList<int>& rights) {
+        CustomerExec("delete from rol_rechten");
+        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
+        coretest::ReadRoleRights(3);
+    }
+    // A client with a UWV service row whose first responsible is verantw.
+    static void Client(int ident, const QString& name, int regio = 1, int verantw = 5) {
+        coretest::Databases::Get().customer->Exec(
+            QString("insert into clienten set Ident = %1, AchterNaam = '%2', Roepnaam = 'R%1', Regio_Id = %3, Active = 1, pUWV = 1;"
+                    "insert into uwv (Client_Id, Status, Verantw1_Id) values (%1, 3, %4)")
+                .arg(ident)
+                .arg(name)
+                .arg(regio)
+                .arg(verantw));
+    }
+    static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
+    // The lines of a dump that begin with one of the texts, in order.
+    static QStringList LinesOf(const QString& dump, const QStringList& starts) {
+        QStringList out;
+        for (const QString& l : dump.split('\n'))
+            for (const QString& s : starts)
+                if (l.trimmed().startsWith(s)) out << l.trimmed();
+        return out;
+    }
+};
+
+// ---- success percentages -------------------------------------------------------------------------
+
+TEST_F(UwvResultsTest, SuccessCountsEachKindOverItsOwnTrajectoriesWithinTheDecisionPeriod) {
+    SetRights({55});  // all clients of UWV re-integration
+    Client(1, "Aarts");
+    Client(2, "Bos", 2, 11);
+    Client(3, "Claes", 3);  // not in the user's regions
+    // February 2024: its 29th is the last day; a decision ending the day after, the day before
+    // the first or without a decision does not count.
+    CustomerExec(
+        "insert into uwvtraject (Client_Id, Traject, Beschikking, BeschikkingEind, Succes, VroegTijdig, VoorEval) values"
+        // kind 0: successful, not successful and ended early, neutral and only before the evaluation (not early here)
+        " (1, 0, 1, '2024-02-01', 0, 0, 0), (2, 0, 1, '2024-02-29', 1, 1, 0), (1, 0, 1, '2024-02-15', 2, 0, 1),"
+        // kind 1: before the evaluation counts as early, ended early alone does not
+        " (1, 1, 1, '2024-02-10', 1, 0, 1), (2, 1, 1, '2024-02-29', 1, 1, 0),"
+        // kind 6: one trajectory, not successful
+        " (1, 6, 1, '2024-02-20', 1, 0, 0),"
+        // outside: the day after, the day before, no decision, another region
+        " (1, 0, 1, '2024-03-01', 0, 0, 0), (1, 1, 1, '2024-01-31', 0, 0, 0), (1, 0, 0, '2024-02-10', 0, 0, 0),"
+        " (3, 0, 1, '2024-02-10', 0, 0, 0)");
+    TFUWVSuccesRep rep;
+    ASSERT_EQ(rep.Prepare(3, QDate(2024, 2, 1), QDate(2024, 2, 29)), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    EXPECT_EQ(LinesOf(dump, {"Naar werk", "Werkfit", "Werkbehoud", "Participatie"}),
+              (QStringList{"Naar werk | 3 | 1 | (33,3%) | 1 | (33,3%) | 1 | (33,3%) | 2 | (66,7%) | 1 | (33,3%)",
+                           "Werkfit maken | 2 | 2 | (100,0%) | 0 | (0,0%) | 0 | (0,0%) | 2 | (100,0%) | 1 | (50,0%)",
+                           "Werkbehoud | 1 | 1 | (100,0%) | 0 | (0,0%) | 0 | (0,0%) | 1 | (100,0%) | 0 | (0,0%)"}))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("UWV trajecten succes percentages (alle clienten)")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Periode: | van 01-02-2024 t/m 29-02-2024")) << dump.toStdString();
+    // A second generation (print or export from the preview) gives the same lines.
+    EXPECT_EQ(Dump(rep), dump);
+
+    // Own clients only (kind 0): Bos has another first responsible.
+    TFUWVSuccesRep own;
+    ASSERT_EQ(own.Prepare(0, QDate(2024, 2, 1), QDate(2024, 2, 29)), repform::TFRepForm::Outcome::Show);
+    EXPECT_EQ(LinesOf(Dump(own), {"Naar werk", "Werkfit"}),
+              (QStringList{"Naar werk | 2 | 0 | (0,0%) | 1 | (50,0%) | 1 | (50,0%) | 1 | (50,0%) | 0 | (0,0%)",
+                           "Werkfit maken | 1 | 1 | (100,0%) | 0 | (0,0%) | 0 | (0,0%) | 1 | (100,0%) | 1 | (100,0%)"}));
+}
+
+TEST_F(UwvResultsTest, SuccessWithoutTrajectoriesShowsItsHeadOnlyAndARefusedStatementIsLoggedAndTold) {
+    SetRights({55});
+    Client(1, "Aarts");
+    TFUWVSuccesRep empty;
+    ASSERT_EQ(empty.Prepare(3, QDate(2026, 10, 1), QDate(2026, 10, 31)), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(empty);
+    EXPECT_TRUE(dump.contains("Periode: | van 01-10-2026 t/m 31-10-2026")) << dump.toStdString();
+    EXPECT_TRUE(LinesOf(dump, {"Naar werk"}).isEmpty());
+
+    CustomerExec("rename table uwvtraject to uwvtraject_weg");
+    messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
+    ui::ModalDriver driver;
+    TFUWVSuccesRep failing;
+    failing.Print(3, QDate(2026, 10, 1), QDate(2026, 10, 31));
+    CustomerExec("rename table uwvtraject_weg to uwvtraject");
+    EXPECT_TRUE(failing.Failed());
+    EXPECT_FALSE(failing.Shown());
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_TRUE(Logged("1|<TFUWVSuccesRep.Print>: ")) << LogRows().join('\n').toStdString();
+}
+
+}  // namespace
