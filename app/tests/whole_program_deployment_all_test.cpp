@@ -1,5 +1,5 @@
 // The whole program's deployment of all employees: the launcher's "Medewerkers" group prints it
-// for the chosen service and the time choice, and so does the employee list's "Medewerkers
+// for the chosen service and the time choice, and per service, and so does the employee list's "Medewerkers
 // overzichten"; the contract hours come from the contract history of hr/, the lines only for
 // roles with right 41.
 #include "app/tests/whole_program_reports.h"
@@ -49,6 +49,9 @@ TEST_F(WholeProgramTest, TheLauncherAndTheChooserPrintTheDeploymentOfAllEmployee
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
            [&d] { RunLauncherNode(d, "Medewerkers", "Uren-inzet medewerkers"); });
     ExpectReportPreview(d, {"Inzet medewerkers (", "Team: Team Noord", "Jan Vries | ", "Totale uren | ", "Totale FTE's | "});
+    d.Step("the same per service", [] { return !QApplication::activeModalWidget(); },
+           [&d] { RunLauncherNode(d, "Medewerkers", "Uren-inzet medewerkers per dienst"); });
+    ExpectReportPreview(d, {"Inzet medewerkers (per dienst", "Team: Team Noord", "Jan Vries | 36,75", "Totale FTE's | "});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employees are listed", [] { return FMain->findChild<TFrMedewerkers*>() && FMain->findChild<TFrMedewerkers*>()->QMedw->Active(); },
@@ -62,7 +65,7 @@ TEST_F(WholeProgramTest, TheLauncherAndTheChooserPrintTheDeploymentOfAllEmployee
            });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);
-        if (!f.ItemButton(7)) d.Fail("the chooser does not offer the deployment of all employees");
+        if (!f.ItemButton(7) || !f.ItemButton(8)) d.Fail("the chooser does not offer the deployment of all employees");
         ui::drive::Click(f.ItemButton(7));
         ProgramDriver::Click(w, "BOK");
     });

@@ -10,10 +10,13 @@
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_hr_layout.h"
 #include "reports/employees/medw_inzet_all_rep.h"
+#include "reports/employees/medw_inzet_dienst_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+
+#include <QRadioButton>
 
 namespace {
 
@@ -109,6 +112,24 @@ void RegisterEmployeeReportNodes() {
         TFMedwInzetAllRep rep;
         if (l.TimeChoice() == TFMedwLayout::TimeTab::Week && l.CumPerWeek()) rep.PrintMedwWeek(l.Service(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
         else rep.PrintMedw(l.Service(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
+    });
+
+    // The same per service, with the project and relation hours on request.
+    launcher::Node inzetDienst;
+    inzetDienst.Group = kEmployees;
+    inzetDienst.Tag = 8;  // "Uren-inzet medewerkers per dienst"
+    inzetDienst.Shown = launcher::Periodes2 | launcher::Periodes2Cum | launcher::Project;
+    inzetDienst.Run = [](TFOverzichten& f) {
+        TFMedwInzetDienstRep rep;
+        const bool project = f.rbProjectJa->isChecked();
+        if (f.TimeChoice() == TFOverzichten::TimeTab::Week && f.CumPerWeek()) rep.PrintMedwWeek(project, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+        else rep.PrintMedw(project, f.TimeVan(), f.TimeTot(), f.TitleByTab());
+    };
+    launcher::RegisterNode(inzetDienst);
+    TFMedwLayout::RegisterItem(8, [](TFMedwLayout& l) {
+        TFMedwInzetDienstRep rep;
+        if (l.TimeChoice() == TFMedwLayout::TimeTab::Week && l.CumPerWeek()) rep.PrintMedwWeek(l.Projects(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
+        else rep.PrintMedw(l.Projects(), l.TimeVan(), l.TimeTot(), l.TitleByTab());
     });
 
     launcher::Node omzet;

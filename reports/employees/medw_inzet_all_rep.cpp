@@ -22,7 +22,8 @@ QString MedwInzetAllDec(int minutes) { return ui::FormatFloat(QStringLiteral("#,
 QString MedwInzetAllDecOrEmpty(int minutes) { return minutes == 0 ? QString() : MedwInzetAllDec(minutes); }
 QString MedwInzetAllMinutes(const QString& column) { return QStringLiteral("round(%1*60)").arg(column); }
 
-// Minutes per employee of one grouped statement (Medw, Minuten); throws when it was refused.
+}  // namespace
+
 QHash<int, int> MedwInzetAllSums(const QString& sql, const db::Params& params) {
     db::Query q;
     q.SetConnection(&FData->DBConnection);
@@ -34,7 +35,6 @@ QHash<int, int> MedwInzetAllSums(const QString& sql, const db::Params& params) {
     return sums;
 }
 
-}  // namespace
 
 TFMedwInzetAllRep::TFMedwInzetAllRep()
     : TFRepForm("TFMedwInzetRep", QPageLayout::Landscape), composite_(std::make_unique<report::CompositeReport>()) {

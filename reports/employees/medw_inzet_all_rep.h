@@ -16,6 +16,7 @@
 #include "reports/employees/medw_caseload_all_rep.h"
 #include "reports/employees/weekly_walk.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -25,6 +26,14 @@ namespace report {
 class CompositeReport;
 class Document;
 }  // namespace report
+
+namespace db {
+class Query;
+}
+
+// Minutes per employee of one grouped statement giving Medw and Minuten (a Medw listed twice
+// adds up); throws when the database refused it (logged there).
+QHash<int, int> MedwInzetAllSums(const QString& sql, const db::Params& params);
 
 class TFMedwInzetAllRep : public repform::TFRepForm {
 public:

@@ -1,8 +1,10 @@
 // Tests of the deployment of all employees on MariaDB, read through its text dump: the chosen
 // service limits the client hours and the client part of the caseload only; right 41 decides the
 // lines and the totals while the headings follow the list; overtime above the contract; an
-// employee without registrations; the weekly copies; no employee at all; a refused statement.
+// employee without registrations; the weekly copies; no employee at all; a refused statement;
+// the same employees per service.
 #include "reports/employees/medw_inzet_all_rep.h"
+#include "reports/employees/medw_inzet_dienst_rep.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/report_session.h"
@@ -152,6 +154,46 @@ TEST_F(MedwInzetAllRepTest, TheWeeklyCopies) {
     EXPECT_EQ(rep.Pages[0].tot.client, 133 + 480);
     EXPECT_EQ(rep.Pages[1].tot.client, 600);
     EXPECT_EQ(With(dump, {"Totale uren"}).size(), 2);
+}
+
+// Per service: the hours of each service in its column; the project column, its total and the
+// declarability only with projects asked; overtime registrations not in the absence.
+TEST_F(MedwInzetAllRepTest, PerServiceWithAndWithoutProjects) {
+    struct Case {
+        bool project;
+        QString jan, piet, totals, fte;
+    };
+    // Jan: 36:45 less 10:20 absence and 2:00 internal leaves 24:25; Piet: 7:20 and 8:00 OZL; together 31:45.
+    const Case cases[] = {
+        {false, "Jan de Vries | 36,75 | 3,00 | 2,22 | 0,78 | 12,29", "Piet Bakker | 7,33 | 8,00 | 8,00 | 109,09",
+         "Totale uren | 44,08 | 11,00 | 10,22 | 0,00 | 0,78 | 0,00 | 0,00 | 0,00 | 0,00 | 34,6",
+         "Totale FTE's | 1,22 | 0,31 | 0,28 | 0,00 | 0,02 | 0,00 | 0,00 | 0,00 | 0,00"},
+        {true, "Jan de Vries | 36,75 | 6,00 | 2,22 | 0,78 | 3,00 | 24,57", "Piet Bakker | 7,33 | 8,00 | 8,00 | 109,09",
+         "Totale uren | 44,08 | 14,00 | 10,22 | 0,00 | 0,78 | 0,00 | 0,00 | 0,00 | 0,00 | 3,00 | 44,1",
+         "Totale FTE's | 1,22 | 0,39 | 0,28 | 0,00 | 0,02 | 0,00 | 0,00 | 0,00 | 0,00 | 0,08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        TFMedwInzetDienstRep rep;
+        ASSERT_EQ(rep.Prepare(false, c.project, kInzetAllVan, kInzetAllTot, {}), repform::TFRepForm::Outcome::Show);
+        const QString dump = rep.Document().Generate()->TextDump();
+        EXPECT_EQ(With(dump, {"Jan de Vries"}), QStringList{c.jan}) << dump.toStdString();
+        EXPECT_EQ(With(dump, {"Piet Bakker"}), QStringList{c.piet});
+        EXPECT_EQ(With(dump, {"Totale uren"}), QStringList{c.totals});
+        EXPECT_EQ(With(dump, {"Totale FTE's"}), QStringList{c.fte});
+        EXPECT_EQ(With(dump, {"Functie: "}), (QStringList{"Functie: Begeleider", "Functie: Coach"}));
+        EXPECT_EQ(dump.contains("Project"), c.project);
+    }
+    // Per week: each copy its own caption and totals; nothing for fewer than four days.
+    TFMedwInzetDienstRep none;
+    EXPECT_EQ(none.Prepare(true, false, kInzetAllVan, kInzetAllVan.addDays(2), {}), repform::TFRepForm::Outcome::Nothing);
+    TFMedwInzetDienstRep weeks;
+    ASSERT_EQ(weeks.Prepare(true, false, kInzetAllVan, QDate(2026, 11, 5), {}), repform::TFRepForm::Outcome::Show);
+    ASSERT_EQ(weeks.Pages.size(), 2u);
+    EXPECT_EQ(weeks.Pages[0].tot.uren[0], 133 + 480);
+    EXPECT_EQ(weeks.Pages[1].tot.uren[0], 600);
+    const QString dump = weeks.Document().Generate()->TextDump();
+    EXPECT_EQ(With(dump, {"Inzet medewerkers (per diensten)"}).size(), 2) << dump.toStdString();
 }
 
 // A refused statement is logged with the operation's name at level 1 and told; no preview.
