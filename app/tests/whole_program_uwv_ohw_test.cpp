@@ -1,10 +1,11 @@
 // The whole program's UWV reports of the launcher's "UWV re-integratie" group: the work in
 // progress ("Trajecten onderhanden werk (OHW)") for the kind, period and percentages chosen in its
-// panels, and the clients per employee.
+// panels, the clients per employee and the service overview over a span of months.
 #include "app/tests/whole_program_reports.h"
 
 #include "core/data/enum.h"
 #include "core/ui/sel_dates.h"
+#include "core/ui/sel_period.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "reports/launcher/overzichten.h"
@@ -74,6 +75,42 @@ TEST_F(WholeProgramTest, TheLauncherListsTheUwvClientsPerEmployee) {
         const QString dump = preview ? preview->Model().TextDump() : QString();
         for (const QString& s : {QString("UWV cliënten status overzicht per medewerkers"),
                                  QString("Statusklant, Stijn | Opdracht | Werkbehoud | 25-10-2026 | 36,75 | 7")})
+            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+TEST_F(WholeProgramTest, TheLauncherShowsTheUwvServiceOverviewOfTheChosenMonths) {
+    // A "Werkbedrijf" decision begun this month, with 0:47 and 2:13 booked on it.
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten where Ident = 9953; delete from uwv where Client_Id = 9953; delete from uwvtraject where Ident = 9953;"
+        " delete from logboek where Client_Id = 9953;"
+        "insert into clienten (Ident, Regio_Id, Active, pUWV, AchterNaam, Roepnaam) values (9953, 1, 1, 1, 'Dienstklant', 'Dirk');"
+        "insert into uwv (Client_Id, Status, Verantw1_Id) values (9953, 3, 5);"
+        "insert into uwvtraject (Ident, Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind, BeschikkingType,"
+        " BegeleidingsUren) values (9953, 9953, 6, 1, curdate() - interval (day(curdate()) - 1) day, curdate() + interval 200 day, 1, 36.75);"
+        "insert into logboek (Client_Id, Medw_Id, Product, Source_Id, Datum, Uren) values (9953, 5, 3, 9953, curdate(), 0.783333),"
+        " (9953, 5, 3, 9953, curdate(), 2.216667)");
+    ProgramDriver d;
+    FirstStart(d);
+    const QDate today = QDate::currentDate();
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d, today] {
+        RunLauncherNode(d, "UWV re-integratie", "Trajecten dienst overzicht", [&d, today] {
+            if (!FOverzichten->pMaanden->isVisible()) d.Fail("the months are not asked");
+            FOverzichten->FrSelMonthVan->SetPeriod(today);
+            FOverzichten->FrSelMonthTot->SetPeriod(today);
+        });
+    });
+    d.OnWindow("FPreview", [&d, today](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        const QDate first(today.year(), today.month(), 1);
+        for (const QString& s : {QString("UWV Re-integratie dienst"),
+                                 QString("Dienstklant, Dirk | Werkbedrijf | Werkbehoud | 36,75 | 3,00 | ") + first.addMonths(6).toString("dd-MM-yyyy")})
             if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });

@@ -1,4 +1,4 @@
--- The UWV work in progress: Jan Kramer's running "Naar werk" trajectory with its start invoice
+-- The UWV reports. The work in progress: Jan Kramer's running "Naar werk" trajectory with its start invoice
 -- (one line of 2 x 302,50 and an adjustment), and a "Werkfit maken" one whose end report is ready.
 INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
                              Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum) VALUES
@@ -23,3 +23,8 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, B
   (9401, 5, 0, 1, 4, 1, '2026-05-01', '2026-11-02', 0, 0, 0),
   (9402, 5, 0, 2, 4, 1, '2026-06-01', '2026-11-30', 2, 1, 0),
   (9403, 5, 1, 1, 4, 1, '2026-03-01', '2026-11-16', 1, 0, 1);
+
+-- The service overview: the "Naar werk" decision is a "Werkbedrijf" one, with 2:13 booked on it.
+UPDATE uwvtraject SET BeschikkingType = 1, BegeleidingsUren = 36.75 WHERE Ident = 1481 AND BeschikkingType = 0;
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Uren, Onderwerp) VALUES
+  (1481, 1481, 1, 3, 1481, 0, '2026-11-12', 2.216667, 'Intakegesprek werkgever');

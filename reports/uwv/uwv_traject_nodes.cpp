@@ -4,8 +4,10 @@
 
 #include "core/data/enum.h"
 #include "core/ui/sel_dates.h"
+#include "core/ui/sel_period.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_dienst_rep.h"
 #include "reports/uwv/uwv_mw_status_rep.h"
 #include "reports/uwv/uwv_ohw_rep.h"
 
@@ -25,6 +27,15 @@ void RegisterUwvTrajectReportNodes() {
     perMw.Shown = launcher::ClientFilter;
     perMw.Run = [](TFOverzichten& f) { TFUWVMwStatusRep().Print(f.ClFilter()); };
     launcher::RegisterNode(perMw);
+
+    launcher::Node dienst;
+    dienst.Group = kUwvTrajectNodesGroup;
+    dienst.Tag = 14;  // "Trajecten dienst overzicht"
+    dienst.Shown = launcher::ClientFilter | launcher::Maanden;
+    dienst.Run = [](TFOverzichten& f) {
+        TFUWVDienstRep().Print(f.ClFilter(), f.FrSelMonthVan->VanDate().date(), f.FrSelMonthTot->TotDate().date());
+    };
+    launcher::RegisterNode(dienst);
 
     launcher::Node ohw;
     ohw.Group = kUwvTrajectNodesGroup;

@@ -19,7 +19,7 @@ protected:
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
-            "delete from clienten; delete from uwv; delete from uwvtraject; delete from factuur; delete from factreg;"
+            "delete from clienten; delete from uwv; delete from uwvtraject; delete from factuur; delete from factreg; delete from logboek;"
             " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from rol_rechten;"
             " delete from syslog;"
             "update syspar set BdrNaam = 'Zorggroep Drenthe', `BTW%` = 21;"
