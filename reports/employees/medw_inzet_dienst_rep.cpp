@@ -194,14 +194,8 @@ TFRepForm::Outcome TFMedwInzetDienstRep::Prepare(bool week, bool project, const 
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     if (!FData) throw std::runtime_error("no data module");
     if (!TFMedwCaseloadRep::MedwBeschikbaar) throw std::logic_error("no contract availability service");
-    std::vector<weekwalk::Week> periods;
-    if (WeekRep) {
-        const int n = weekwalk::WeekCount(van, tot);
-        for (int k = 0; k < n; ++k) periods.push_back(weekwalk::WeekAt(van, k));
-        if (periods.empty()) return Outcome::Nothing;
-    } else {
-        periods.push_back({van, tot});
-    }
+    const std::vector<weekwalk::Week> periods = weekwalk::Periods(WeekRep, van, tot);
+    if (periods.empty()) return Outcome::Nothing;
     SetTitle(WeekRep ? QStringLiteral("Inzet medewerkers (per diensten)") : QStringLiteral("Inzet medewerkers (per dienst)"));
     if (!Titel.isEmpty()) QuickRep1().SetTitle(Titel);
     SetFooterAndRegion();
@@ -210,9 +204,7 @@ TFRepForm::Outcome TFMedwInzetDienstRep::Prepare(bool week, bool project, const 
         Page page;
         page.period = w;
         page.workDays = TFCvsComProc::WorkDaysBetween(w.van, w.tot);
-        if (WeekRep) page.periode = weekwalk::WeekCaption(w);
-        else if (!Titel.isEmpty()) page.periode = Titel + QStringLiteral("; ") + Dmy(w.van) + QStringLiteral(" t/m ") + Dmy(w.tot);
-        else page.periode = QStringLiteral("Periode: ") + Dmy(w.van) + QStringLiteral(" t/m ") + Dmy(w.tot);
+        page.periode = weekwalk::PeriodCaption(WeekRep, w, Titel);
         ComputePage(page);
         Pages.push_back(std::move(page));
     }

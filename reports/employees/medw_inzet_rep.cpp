@@ -695,14 +695,8 @@ TFRepForm::Outcome TFMedwInzetRep::Prepare(Variant variant, int medw, const QDat
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     if (!FData) throw std::runtime_error("no data module");
     // The page sets: the period, or its weeks.
-    std::vector<weekwalk::Week> periods;
-    if (WeekRep) {
-        const int n = weekwalk::WeekCount(van, tot);
-        for (int k = 0; k < n; ++k) periods.push_back(weekwalk::WeekAt(van, k));
-        if (periods.empty()) return Outcome::Nothing;
-    } else {
-        periods.push_back({van, tot});
-    }
+    const std::vector<weekwalk::Week> periods = weekwalk::Periods(WeekRep, van, tot);
+    if (periods.empty()) return Outcome::Nothing;
     if (!MaySee(medw)) {
         if (FMess) FMess->Message(NoRows(), 2);
         return Outcome::Nothing;
@@ -724,9 +718,7 @@ TFRepForm::Outcome TFMedwInzetRep::Prepare(Variant variant, int medw, const QDat
         Page page;
         page.period = w;
         page.workDays = TFCvsComProc::WorkDaysBetween(w.van, w.tot);
-        if (WeekRep) page.periode = weekwalk::WeekCaption(w);
-        else if (!Titel.isEmpty()) page.periode = Titel + QStringLiteral("; ") + Dmy(w.van) + QStringLiteral(" t/m ") + Dmy(w.tot);
-        else page.periode = QStringLiteral("Periode: ") + Dmy(w.van) + QStringLiteral(" t/m ") + Dmy(w.tot);
+        page.periode = weekwalk::PeriodCaption(WeekRep, w, Titel);
         ComputeClients(page);
         ComputeProjects(page);
         ComputeIntWerk(page);

@@ -24,4 +24,18 @@ QString WeekCaption(const Week& week) {
            repform::Dmy(week.tot);
 }
 
+std::vector<Week> Periods(bool perWeek, const QDate& begin, const QDate& end) {
+    if (!perWeek) return {{begin, end}};
+    std::vector<Week> weeks;
+    const int n = WeekCount(begin, end);
+    for (int k = 0; k < n; ++k) weeks.push_back(WeekAt(begin, k));
+    return weeks;
+}
+
+QString PeriodCaption(bool perWeek, const Week& period, const QString& title) {
+    if (perWeek) return WeekCaption(period);
+    const QString dates = repform::Dmy(period.van) + QStringLiteral(" t/m ") + repform::Dmy(period.tot);
+    return title.isEmpty() ? QStringLiteral("Periode: ") + dates : title + QStringLiteral("; ") + dates;
+}
+
 }  // namespace weekwalk

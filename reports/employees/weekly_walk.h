@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace weekwalk {
 
 // The number of weekly copies; 0: nothing is shown.
@@ -24,5 +26,11 @@ Week WeekAt(const QDate& begin, int k);
 
 // "Week: 1-2026; 29-12-2025 t/m 04-01-2026".
 QString WeekCaption(const Week& week);
+
+// What a report prints: its weeks when perWeek (none under half a week), else the period itself.
+std::vector<Week> Periods(bool perWeek, const QDate& begin, const QDate& end);
+// The period caption: the week's caption per week, else "<title>; <from> t/m <to>", or
+// "Periode: <from> t/m <to>" without a title.
+QString PeriodCaption(bool perWeek, const Week& period, const QString& title);
 
 }  // namespace weekwalk
