@@ -1,5 +1,5 @@
 // The whole program, UWV results: the launcher's "UWV re-integratie" group prints the success
-// percentages of the trajectories whose decision ends in the chosen period, and the client
+// percentages of the trajectories whose decision ends in the chosen period, their bonuses, and the client
 // satisfaction of the re-integration service with its comments when "Ja" is chosen.
 #include "app/tests/whole_program_reports.h"
 
@@ -24,6 +24,8 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
         "insert into uwvtraject (Client_Id, Traject, Beschikking, BeschikkingEind, Succes) values"
         " (9961, 0, 1, '2024-02-29', 0), (9961, 0, 1, '2024-02-29', 1), (9961, 0, 1, '2024-03-01', 1);"
         "delete from ktores where Ident = 961; insert into ktores (Ident, Nr, Oms) values (961, 1, 'Zeer tevreden');"
+        "insert into uwvtraject (Client_Id, Traject, Bonus, BonusDate, BonusFact, BonusFactNr, BonusFactBedrag) values"
+        " (9961, 1, 1, '2024-02-29', 1, 'B-961', 1234.5);"
         "insert into uwvtraject (Client_Id, KTO, KTODatum, KTORes_Id, KTOOms) values (9961, 1, '2024-02-29', 961, 'Fijne begeleiding');");
     ProgramDriver d;
     FirstStart(d);
@@ -34,6 +36,11 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
     });
     ExpectReportPreview(d, {"UWV trajecten succes percentages", "Periode: | van 01-02-2024 t/m 29-02-2024",
                             "Naar werk | 2 | 1 | (50,0%) | 0 | (0,0%) | 1 | (50,0%) | 1 | (50,0%) | 0 | (0,0%)"});
+    d.Step("back in the launcher, to the bonuses", [] { return !QApplication::activeModalWidget(); }, [&d] {
+        RunLauncherNode(d, "UWV re-integratie", "Trajecten bonus",
+                        [] { FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29)); });
+    });
+    ExpectReportPreview(d, {"UWV bonus overzicht", "Mol, Sanne | WerkFit maken | 29-02-2024 | -- | B-961 | 1.234,50"});
     d.Step("back in the launcher, to the satisfaction", [] { return !QApplication::activeModalWidget(); }, [&d] {
         RunLauncherNode(d, "UWV re-integratie", "klanttevredenheid", [&d] {
             if (!FOverzichten->pToelichting->isVisible()) d.Fail("the satisfaction offers no choice of comments");

@@ -9,6 +9,7 @@
 #include "reports/employees/traject_omzet_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_bonus_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
 #include <QRadioButton>
@@ -34,6 +35,9 @@ void UwvReportNode(int group, int tag, std::function<void(TFOverzichten&, const 
 void RegisterUwvReportNodes() {
     UwvReportNode(kUwvReportNodesReint, 13, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten met succes percentages"
         TFUWVSuccesRep().Print(f.ClFilter(), van, tot);
+    });
+    UwvReportNode(kUwvReportNodesReint, 17, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten bonus"
+        TFUWVBonusRep().Print(f.ClFilter(), van, tot);
     });
     UwvReportNode(kUwvReportNodesReint, 15, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Voortgangsraportage planning"
         TFPlanningRep().Print(f.ClFilter(), 3, van, tot);

@@ -4,6 +4,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/obj_traject.h"
 #include "platform/db/query.h"
+#include "reports/uwv/uwv_rep_sql.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
 
@@ -71,13 +72,11 @@ TFRepForm::Outcome TFUWVSuccesRep::Prepare(int filter, const QDate& van, const Q
     SetTitle(QStringLiteral("UWV trajecten succes percentages") + ClientFilter(Product, clFilter, FilterStr));
     SetPeriod(QStringLiteral("van ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot));
     SetFooterAndRegion();
-    // The client's UWV row is asked only for the client filter: one row per trajectory.
     QString sql = QStringLiteral("select tr.Ident, tr.Succes, tr.Traject, tr.VroegTijdig, tr.VoorEval from uwvtraject tr"
                                  " join clienten cl on cl.Ident=tr.Client_Id"
                                  " where tr.Beschikking=1 and tr.BeschikkingEind<=:Tot and tr.BeschikkingEind>=:Van") +
                   RegioClause(QStringLiteral("cl.Regio_Id"));
-    if (!FilterStr.isEmpty())
-        sql += QStringLiteral(" and exists (select 1 from uwv zp where zp.Client_Id=cl.Ident") + FilterStr + QLatin1Char(')');
+    sql += UwvClientFilterExists(FilterStr);
     sql += QStringLiteral(" order by tr.Traject, tr.Ident");
     OpenReport(sql, {{QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot}});
 

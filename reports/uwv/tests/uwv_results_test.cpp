@@ -1,5 +1,6 @@
 // Tests of the UWV results reports on MariaDB (its session in ONLY_FULL_GROUP_BY), each over a
 // small fixture of the cases that tell it, read back from the page model's text.
+#include "reports/uwv/uwv_bonus_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
 #include "core/procs/com_proc.h"
@@ -56,6 +57,22 @@ protected:
                 .arg(name)
                 .arg(regio)
                 .arg(verantw));
+    }
+    // With the trajectories' table gone the report's statement is refused: logged with the form
+    // and operation at level 1, told, and nothing shown.
+    template <class Rep>
+    void ExpectRefusedIsLoggedAndTold(const char* where) {
+        CustomerExec("rename table uwvtraject to uwvtraject_weg");
+        messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
+        ui::ModalDriver driver;
+        Rep failing;
+        failing.Print(3, QDate(2026, 10, 1), QDate(2026, 10, 31));
+        CustomerExec("rename table uwvtraject_weg to uwvtraject");
+        EXPECT_TRUE(failing.Failed());
+        EXPECT_FALSE(failing.Shown());
+        EXPECT_EQ(driver.Shown(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_TRUE(Logged(QString("1|<%1>: ").arg(where))) << LogRows().join('\n').toStdString();
     }
     static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
     // The lines of a dump that begin with one of the texts, in order.
@@ -118,17 +135,34 @@ TEST_F(UwvResultsTest, SuccessWithoutTrajectoriesShowsItsHeadOnlyAndARefusedStat
     EXPECT_TRUE(dump.contains("Periode: | van 01-10-2026 t/m 31-10-2026")) << dump.toStdString();
     EXPECT_TRUE(LinesOf(dump, {"Naar werk"}).isEmpty());
 
-    CustomerExec("rename table uwvtraject to uwvtraject_weg");
-    messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
-    ui::ModalDriver driver;
-    TFUWVSuccesRep failing;
-    failing.Print(3, QDate(2026, 10, 1), QDate(2026, 10, 31));
-    CustomerExec("rename table uwvtraject_weg to uwvtraject");
-    EXPECT_TRUE(failing.Failed());
-    EXPECT_FALSE(failing.Shown());
-    EXPECT_EQ(driver.Shown(), 0);
-    EXPECT_EQ(messages->Pending(), 0);
-    EXPECT_TRUE(Logged("1|<TFUWVSuccesRep.Print>: ")) << LogRows().join('\n').toStdString();
+    ExpectRefusedIsLoggedAndTold<TFUWVSuccesRep>("TFUWVSuccesRep.Print");
+}
+
+// ---- bonus -------------------------------------------------------------------------------------
+
+TEST_F(UwvResultsTest, BonusListsTheBonusesDatedInThePeriodByDateAndName) {
+    SetRights({55});
+    Client(1, "Zwart");
+    Client(2, "Aarts", 2);
+    Client(3, "Claes", 3);  // not in the user's regions
+    // October 2026 with its last Sunday (the 25th): bonuses on the first and last day count; one
+    // without a bonus, one the day after and one of another region do not.
+    CustomerExec(
+        "insert into uwvtraject (Client_Id, Traject, Bonus, BonusDate, BonusAfg, BonusFact, BonusFactNr, BonusFactBedrag) values"
+        " (1, 0, 1, '2026-10-31', 1, 1, 'B-2', 1234.5), (1, 1, 1, '2026-10-25', 0, 0, '', 0),"
+        " (2, 1, 1, '2026-10-25', 1, 1, 'B-1', 33.33), (2, 6, 1, '2026-10-01', 0, 1, 'B-0', 0.47),"
+        " (1, 0, 0, '2026-10-15', 1, 1, 'B-9', 99), (1, 0, 1, '2026-11-01', 1, 1, 'B-8', 99), (3, 0, 1, '2026-10-15', 1, 1, 'B-7', 99)");
+    TFUWVBonusRep rep;
+    ASSERT_EQ(rep.Prepare(3, QDate(2026, 10, 1), QDate(2026, 10, 31)), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    EXPECT_EQ(LinesOf(dump, {"Aarts", "Zwart", "Claes"}),
+              (QStringList{"Aarts, R2 | Werkbehoud | 01-10-2026 | -- | B-0 | 0,47", "Aarts, R2 | WerkFit maken | 25-10-2026 | Ja | B-1 | 33,33",
+                           "Zwart, R1 | WerkFit maken | 25-10-2026 | -- | --- | ---", "Zwart, R1 | Naar Werk | 31-10-2026 | Ja | B-2 | 1.234,50"}))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("UWV bonus overzicht (alle clienten)")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Periode: | van  01-10-2026 t/m 31-10-2026")) << dump.toStdString();
+
+    ExpectRefusedIsLoggedAndTold<TFUWVBonusRep>("TFUWVBonusRep.Print");
 }
 
 }  // namespace
