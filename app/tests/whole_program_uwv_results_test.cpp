@@ -1,5 +1,6 @@
 // The whole program, UWV results: the launcher's "UWV re-integratie" group prints the success
-// percentages of the trajectories whose decision ends in the chosen period, their bonuses, and the client
+// percentages of the trajectories whose decision ends in the chosen period, their bonuses, the
+// rejected trajectories, and the client
 // satisfaction of the re-integration service with its comments when "Ja" is chosen.
 #include "app/tests/whole_program_reports.h"
 
@@ -26,6 +27,8 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
         "delete from ktores where Ident = 961; insert into ktores (Ident, Nr, Oms) values (961, 1, 'Zeer tevreden');"
         "insert into uwvtraject (Client_Id, Traject, Bonus, BonusDate, BonusFact, BonusFactNr, BonusFactBedrag) values"
         " (9961, 1, 1, '2024-02-29', 1, 'B-961', 1234.5);"
+        "insert into uwvtraject (Client_Id, Traject, Status, IntakeDate, AfgewDate, AfgewReden) values"
+        " (9961, 2, 2, '2024-02-29', '2024-03-01', 'Geen indicatie');"
         "insert into uwvtraject (Client_Id, KTO, KTODatum, KTORes_Id, KTOOms) values (9961, 1, '2024-02-29', 961, 'Fijne begeleiding');");
     ProgramDriver d;
     FirstStart(d);
@@ -41,6 +44,12 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
                         [] { FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29)); });
     });
     ExpectReportPreview(d, {"UWV bonus overzicht", "Mol, Sanne | WerkFit maken | 29-02-2024 | -- | B-961 | 1.234,50"});
+    d.Step("back in the launcher, to the rejected trajectories", [] { return !QApplication::activeModalWidget(); }, [&d] {
+        RunLauncherNode(d, "UWV re-integratie", "Trajecten \"Afgewezen\"",
+                        [] { FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29)); });
+    });
+    ExpectReportPreview(d, {"UWV Re-integratie afgewezen trajecten", "Mol, Sanne | 29-02-2024 | Jan Vries | Interventie",
+                            "Datum afwijzing: | 01-03-2024", "Reden afwijzing: | Geen indicatie"});
     d.Step("back in the launcher, to the satisfaction", [] { return !QApplication::activeModalWidget(); }, [&d] {
         RunLauncherNode(d, "UWV re-integratie", "klanttevredenheid", [&d] {
             if (!FOverzichten->pToelichting->isVisible()) d.Fail("the satisfaction offers no choice of comments");

@@ -33,3 +33,6 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type,
 UPDATE uwvtraject SET Bonus = 1, BonusDate = '2026-11-20', BonusAfg = 1, BonusAfgDate = '2026-12-04', BonusFact = 1,
   BonusFactNr = 'UWV-26-9401', BonusFactBedrag = 605 WHERE Ident = 9401 AND Bonus = 0;
 UPDATE uwvtraject SET Bonus = 1, BonusDate = '2026-12-01' WHERE Ident = 9402 AND Bonus = 0;
+-- A rejected trajectory of the demo's UWV client, with a reason of two lines.
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, IntakeDate, AfgewDate, AfgewReden) VALUES
+  (9404, 5, 2, 1, 2, '2026-11-30', '2026-12-07', 'Geen beschikking van UWV\nCliënt kiest een andere aanbieder');

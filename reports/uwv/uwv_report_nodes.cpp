@@ -9,6 +9,7 @@
 #include "reports/employees/traject_omzet_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/uwv/uwv_afgewezen_rep.h"
 #include "reports/uwv/uwv_bonus_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
@@ -33,6 +34,9 @@ void UwvReportNode(int group, int tag, std::function<void(TFOverzichten&, const 
 }  // namespace
 
 void RegisterUwvReportNodes() {
+    UwvReportNode(kUwvReportNodesReint, 12, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // Trajecten "Afgewezen"
+        TFUWVAfgewezenRep().Print(f.ClFilter(), van, tot);
+    });
     UwvReportNode(kUwvReportNodesReint, 13, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten met succes percentages"
         TFUWVSuccesRep().Print(f.ClFilter(), van, tot);
     });

@@ -1,5 +1,6 @@
 // Tests of the UWV results reports on MariaDB (its session in ONLY_FULL_GROUP_BY), each over a
 // small fixture of the cases that tell it, read back from the page model's text.
+#include "reports/uwv/uwv_afgewezen_rep.h"
 #include "reports/uwv/uwv_bonus_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
@@ -163,6 +164,35 @@ TEST_F(UwvResultsTest, BonusListsTheBonusesDatedInThePeriodByDateAndName) {
     EXPECT_TRUE(dump.contains("Periode: | van  01-10-2026 t/m 31-10-2026")) << dump.toStdString();
 
     ExpectRefusedIsLoggedAndTold<TFUWVBonusRep>("TFUWVBonusRep.Print");
+}
+
+// ---- rejected trajectories ---------------------------------------------------------------------
+
+TEST_F(UwvResultsTest, RejectedTrajectoriesByIntakeWithTheirDateAndReasonAClientTwice) {
+    SetRights({55});
+    Client(1, "Aarts");
+    Client(2, "Bos", 2, 11);
+    Client(3, "Claes", 3);  // not in the user's regions
+    // January 2024 up to its last day; an active trajectory, one of February and one of
+    // another region do not show.
+    CustomerExec(
+        "insert into uwvtraject (Client_Id, Traject, Status, IntakeDate, AfgewDate, AfgewReden) values"
+        " (1, 2, 2, '2024-01-31', '2024-02-29', 'Geen indicatie\nTe weinig uren\nAndere aanbieder'),"
+        " (1, 0, 2, '2024-01-15', '2024-01-22', 'Verhuisd'), (2, 6, 2, '2024-01-01', '2024-01-05', ''),"
+        " (2, 0, 1, '2024-01-10', '2000-01-01', ''), (1, 0, 2, '2024-02-01', '2024-02-02', 'Later'),"
+        " (3, 0, 2, '2024-01-10', '2024-01-11', 'Elders')");
+    TFUWVAfgewezenRep rep;
+    ASSERT_EQ(rep.Prepare(3, QDate(2024, 1, 1), QDate(2024, 1, 31)), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    EXPECT_EQ(LinesOf(dump, {"Aarts", "Bos", "Claes", "Datum afwijzing", "Reden afwijzing", "Te weinig", "Andere"}),
+              (QStringList{"Bos, R2 | 01-01-2024 | Piet Bakker | Werkbehoud", "Datum afwijzing: | 05-01-2024", "Reden afwijzing:",
+                           "Aarts, R1 | 15-01-2024 | Jan de Vries | Naar werk", "Datum afwijzing: | 22-01-2024", "Reden afwijzing: | Verhuisd",
+                           "Aarts, R1 | 31-01-2024 | Jan de Vries | Interventie", "Datum afwijzing: | 29-02-2024",
+                           "Reden afwijzing: | Geen indicatie", "Te weinig uren", "Andere aanbieder"}))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("UWV Re-integratie afgewezen trajecten (alle clienten)")) << dump.toStdString();
+
+    ExpectRefusedIsLoggedAndTold<TFUWVAfgewezenRep>("TFUWVAfgewezenRep.Print");
 }
 
 }  // namespace
