@@ -1,6 +1,7 @@
 // The whole program's UWV reports of the launcher's "UWV re-integratie" group: the work in
 // progress ("Trajecten onderhanden werk (OHW)") for the kind, period and percentages chosen in its
-// panels, the clients per employee and the service overview over a span of months.
+// panels, the clients per employee, the service overview over a span of months and the overrun
+// of the intake period.
 #include "app/tests/whole_program_reports.h"
 
 #include "core/data/enum.h"
@@ -111,6 +112,35 @@ TEST_F(WholeProgramTest, TheLauncherShowsTheUwvServiceOverviewOfTheChosenMonths)
         const QDate first(today.year(), today.month(), 1);
         for (const QString& s : {QString("UWV Re-integratie dienst"),
                                  QString("Dienstklant, Dirk | Werkbedrijf | Werkbehoud | 36,75 | 3,00 | ") + first.addMonths(6).toString("dd-MM-yyyy")})
+            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+TEST_F(WholeProgramTest, TheLauncherListsTheUwvIntakesThatOverrunTheirPeriod) {
+    // An intake 15 days ago, one day over the 14 the settings allow.
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten where Ident = 9954; delete from uwv where Client_Id = 9954; delete from uwvtraject where Client_Id = 9954;"
+        "update syspar set UWVOpdrachtPer = 14;"
+        "insert into clienten (Ident, Regio_Id, Active, pUWV, AchterNaam, Roepnaam) values (9954, 1, 1, 1, 'Intakeklant', 'Ineke');"
+        "insert into uwv (Client_Id, Status, Verantw1_Id) values (9954, 3, 5);"
+        "insert into uwvtraject (Client_Id, Status, InTake, Opdracht, IntakeDate) values (9954, 0, 1, 0, curdate() - interval 15 day)");
+    ProgramDriver d;
+    FirstStart(d);
+    const QDate today = QDate::currentDate();
+    d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
+    d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); }, [&d, today] {
+        RunLauncherNode(d, "UWV re-integratie", "UWV trajecten kennismaking",
+                        [today] { FOverzichten->FrSelDates1->SetDate(today.addDays(-30), today); });
+    });
+    d.OnWindow("FPreview", [&d, today](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        for (const QString& s : {QString("UWV traject kennismaking"), QString("(14 dagen)"),
+                                 QString("Intakeklant, Ineke | ") + "Jan Vries | " + today.addDays(-15).toString("dd-MM-yyyy") + " | 15"})
             if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });

@@ -36,3 +36,8 @@ UPDATE uwvtraject SET Bonus = 1, BonusDate = '2026-12-01' WHERE Ident = 9402 AND
 -- A rejected trajectory of the demo's UWV client, with a reason of two lines.
 INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, IntakeDate, AfgewDate, AfgewReden) VALUES
   (9404, 5, 2, 1, 2, '2026-11-30', '2026-12-07', 'Geen beschikking van UWV\nCliënt kiest een andere aanbieder');
+
+-- The overrun reports: Jan Kramer's intake of 3 November 2026 still waits for its assignment.
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, Opdracht) VALUES
+  (1483, 1481, 2, 1, 0, 1, '2026-11-03', 0);
+UPDATE syspar SET UWVOpdrachtPer = 14 WHERE UWVOpdrachtPer IS NULL;

@@ -10,6 +10,7 @@
 #include "reports/uwv/uwv_dienst_rep.h"
 #include "reports/uwv/uwv_mw_status_rep.h"
 #include "reports/uwv/uwv_ohw_rep.h"
+#include "reports/uwv/uwv_traject_status_rep.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -36,6 +37,18 @@ void RegisterUwvTrajectReportNodes() {
         TFUWVDienstRep().Print(f.ClFilter(), f.FrSelMonthVan->VanDate().date(), f.FrSelMonthTot->TotDate().date());
     };
     launcher::RegisterNode(dienst);
+
+    // The overrun reports, tags 1 to 4 in the variants' order.
+    for (int variant = 0; variant < 4; ++variant) {
+        launcher::Node status;
+        status.Group = kUwvTrajectNodesGroup;
+        status.Tag = 1 + variant;
+        status.Shown = launcher::ClientFilter | launcher::DatumVanTot;
+        status.Run = [variant](TFOverzichten& f) {
+            TFUWVTrajectStatusRep().Print(variant, f.ClFilter(), f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
+        };
+        launcher::RegisterNode(status);
+    }
 
     launcher::Node ohw;
     ohw.Group = kUwvTrajectNodesGroup;

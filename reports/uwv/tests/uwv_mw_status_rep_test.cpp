@@ -13,18 +13,7 @@ namespace {
 // The report's day: the last Sunday of October, the change to winter time.
 const QDate kUwvMwDay(2026, 10, 25);
 
-class UwvMwStatusRepTest : public UwvRepTest {
-protected:
-    // The colours of the text runs that read text, in print order.
-    static QList<QColor> ColorsOf(repform::TFRepForm& rep, const QString& text) {
-        QList<QColor> out;
-        const auto model = rep.QuickRep1().Generate();
-        for (const report::Page& p : model->pages)
-            for (const report::Primitive& item : p.items)
-                if (const auto* t = std::get_if<report::TextRun>(&item); t && t->text == text) out << t->color;
-        return out;
-    }
-};
+using UwvMwStatusRepTest = UwvRepTest;
 
 TEST_F(UwvMwStatusRepTest, OneLinePerTrajectoryUnderItsEmployeeWithRedDatesAroundTheDay) {
     CustomerExec(
