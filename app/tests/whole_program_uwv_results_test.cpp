@@ -1,6 +1,6 @@
 // The whole program, UWV results: the launcher's "UWV re-integratie" group prints the success
 // percentages of the trajectories whose decision ends in the chosen period, their bonuses, the
-// rejected trajectories, and the client
+// rejected trajectories, the job-coaching punch cards, and the client
 // satisfaction of the re-integration service with its comments when "Ja" is chosen.
 #include "app/tests/whole_program_reports.h"
 
@@ -29,6 +29,9 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
         " (9961, 1, 1, '2024-02-29', 1, 'B-961', 1234.5);"
         "insert into uwvtraject (Client_Id, Traject, Status, IntakeDate, AfgewDate, AfgewReden) values"
         " (9961, 2, 2, '2024-02-29', '2024-03-01', 'Geen indicatie');"
+        "delete from uwvjob where Client_Id = 9961; delete from uwvjobtraject where Client_Id = 9961;"
+        "insert into uwvjob (Client_Id, Status, Verantw1_Id) values (9961, 3, 5);"
+        "insert into uwvjobtraject (Client_Id, Strippenkaart, StripDate, Factuur3, Factuur3Nr) values (9961, 1, '2024-02-29', 0, 'S-1');"
         "insert into uwvtraject (Client_Id, KTO, KTODatum, KTORes_Id, KTOOms) values (9961, 1, '2024-02-29', 961, 'Fijne begeleiding');");
     ProgramDriver d;
     FirstStart(d);
@@ -50,6 +53,11 @@ TEST_F(WholeProgramTest, TheLaunchersUwvGroupPrintsTheSuccessPercentagesAndTheSa
     });
     ExpectReportPreview(d, {"UWV Re-integratie afgewezen trajecten", "Mol, Sanne | 29-02-2024 | Jan Vries | Interventie",
                             "Datum afwijzing: | 01-03-2024", "Reden afwijzing: | Geen indicatie"});
+    d.Step("back in the launcher, to the punch cards", [] { return !QApplication::activeModalWidget(); }, [&d] {
+        RunLauncherNode(d, "UWV jobcoaching", "Trajecten strippenkaart",
+                        [] { FOverzichten->FrSelDates1->SetDate(QDate(2024, 2, 1), QDate(2024, 2, 29)); });
+    });
+    ExpectReportPreview(d, {"UWVJob strippenkaart overzicht", "Mol, Sanne | 29-02-2024 | t/m  | ---"});
     d.Step("back in the launcher, to the satisfaction", [] { return !QApplication::activeModalWidget(); }, [&d] {
         RunLauncherNode(d, "UWV re-integratie", "klanttevredenheid", [&d] {
             if (!FOverzichten->pToelichting->isVisible()) d.Fail("the satisfaction offers no choice of comments");

@@ -41,3 +41,7 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, I
 INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, Opdracht) VALUES
   (1483, 1481, 2, 1, 0, 1, '2026-11-03', 0);
 UPDATE syspar SET UWVOpdrachtPer = 14 WHERE UWVOpdrachtPer IS NULL;
+
+-- The UWV job coaching punch cards: one invoiced for December 2026, one not yet invoiced.
+UPDATE uwvjobtraject SET Strippenkaart = 1, StripDate = '2026-12-01', Fact3VanDate = '2026-12-01', Fact3TotDate = '2026-12-31'
+  WHERE Strippenkaart = 0 AND StripDate = '2000-01-01' AND Ident = (SELECT MIN(Ident) FROM (SELECT Ident FROM uwvjobtraject) t);

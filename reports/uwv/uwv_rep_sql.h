@@ -3,6 +3,6 @@
 
 #include <QString>
 
-// " and exists (...)": the client's UWV service row (alias zp) meets the client filter; the row is
-// asked only for the filter, so a trajectory stays one row. Empty without a filter.
-QString UwvClientFilterExists(const QString& filterStr, const QString& clientAlias = QStringLiteral("cl"));
+// " and exists (...)": the client's service row (table service, alias zp) meets the client filter;
+// the row is asked only for the filter, so a trajectory stays one row. Empty without a filter.
+QString UwvClientFilterExists(const QString& filterStr, const QString& service = QStringLiteral("uwv"));

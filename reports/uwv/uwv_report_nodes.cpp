@@ -11,6 +11,7 @@
 #include "reports/launcher/overzichten.h"
 #include "reports/uwv/uwv_afgewezen_rep.h"
 #include "reports/uwv/uwv_bonus_rep.h"
+#include "reports/uwv/uwv_job_strippenkaart_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
 #include <QRadioButton>
@@ -55,6 +56,9 @@ void RegisterUwvReportNodes() {
             TFKTORep().Print(f.ClFilter(), 3, f.rbToelichtingJa->isChecked(), van, tot);
         },
         launcher::Toelichting);
+    UwvReportNode(kUwvReportNodesJob, 1, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten strippenkaart"
+        TFUWVJobStrippenkaartRep().Print(f.ClFilter(), van, tot);
+    });
     UwvReportNode(kUwvReportNodesJob, 3, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten omzet"
         TFTrajectOmzetRep().PrintUWVJob(f.ClFilter(), van, tot);
     });

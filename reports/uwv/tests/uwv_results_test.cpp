@@ -2,6 +2,7 @@
 // small fixture of the cases that tell it, read back from the page model's text.
 #include "reports/uwv/uwv_afgewezen_rep.h"
 #include "reports/uwv/uwv_bonus_rep.h"
+#include "reports/uwv/uwv_job_strippenkaart_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
 #include "core/procs/com_proc.h"
@@ -193,6 +194,30 @@ TEST_F(UwvResultsTest, RejectedTrajectoriesByIntakeWithTheirDateAndReasonAClient
     EXPECT_TRUE(dump.contains("UWV Re-integratie afgewezen trajecten (alle clienten)")) << dump.toStdString();
 
     ExpectRefusedIsLoggedAndTold<TFUWVAfgewezenRep>("TFUWVAfgewezenRep.Print");
+}
+
+// ---- job-coaching punch cards ------------------------------------------------------------------
+
+TEST_F(UwvResultsTest, PunchCardsDatedInThePeriodByDateAndNameAndTheirInvoiceOnlyWhenMade) {
+    SetRights({56});  // all clients of UWV job coaching
+    Client(1, "Zwart");
+    Client(2, "Aarts", 2);
+    CustomerExec(
+        "insert into uwvjob (Client_Id, Status, Verantw1_Id) values (1, 3, 5), (2, 3, 5);"
+        // Week 53 of 2026 ends on 3 January 2027; the period is that week.
+        "insert into uwvjobtraject (Client_Id, Strippenkaart, StripDate, Fact3VanDate, Fact3TotDate, Factuur3, Factuur3Nr) values"
+        " (1, 1, '2027-01-03', '2026-12-28', '2027-01-03', 1, 'S-2'), (2, 1, '2027-01-03', '2000-01-01', '2000-01-01', 0, 'S-9'),"
+        " (1, 1, '2026-12-28', '2026-12-01', '2026-12-31', 1, 'S-1'),"
+        " (1, 0, '2026-12-30', '2026-12-01', '2026-12-31', 1, 'S-8'), (1, 1, '2027-01-04', '2026-12-01', '2026-12-31', 1, 'S-7')");
+    TFUWVJobStrippenkaartRep rep;
+    ASSERT_EQ(rep.Prepare(3, QDate(2026, 12, 28), QDate(2027, 1, 3)), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    EXPECT_EQ(LinesOf(dump, {"Aarts", "Zwart"}),
+              (QStringList{"Zwart, R1 | 28-12-2026 | 01-12-2026 | t/m  | 31-12-2026 | S-1", "Aarts, R2 | 03-01-2027 | t/m  | ---",
+                           "Zwart, R1 | 03-01-2027 | 28-12-2026 | t/m  | 03-01-2027 | S-2"}))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("UWVJob strippenkaart overzicht (alle clienten)")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Periode: | van  28-12-2026 t/m 03-01-2027")) << dump.toStdString();
 }
 
 }  // namespace
