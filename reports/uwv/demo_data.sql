@@ -26,8 +26,8 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, B
 
 -- The service overview: the "Naar werk" decision is a "Werkbedrijf" one, with 2:13 booked on it.
 UPDATE uwvtraject SET BeschikkingType = 1, BegeleidingsUren = 36.75 WHERE Ident = 1481 AND BeschikkingType = 0;
-INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Uren, Onderwerp) VALUES
-  (1481, 1481, 1, 3, 1481, 0, '2026-11-12', 2.216667, 'Intakegesprek werkgever');
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Jaar, Week, Uren, Onderwerp) VALUES
+  (1481, 1481, 1, 3, 1481, 0, '2026-11-12', 2026, 46, 2.216667, 'Intakegesprek werkgever');
 
 -- The successful one earned a bonus, invoiced and settled; the neutral one's bonus is not yet invoiced.
 UPDATE uwvtraject SET Bonus = 1, BonusDate = '2026-11-20', BonusAfg = 1, BonusAfgDate = '2026-12-04', BonusFact = 1,
