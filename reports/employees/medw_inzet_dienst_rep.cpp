@@ -200,14 +200,7 @@ TFRepForm::Outcome TFMedwInzetDienstRep::Prepare(bool week, bool project, const 
     if (!Titel.isEmpty()) QuickRep1().SetTitle(Titel);
     SetFooterAndRegion();
     OpenReport(MedwCaseloadAllListSql());
-    for (const weekwalk::Week& w : periods) {
-        Page page;
-        page.period = w;
-        page.workDays = TFCvsComProc::WorkDaysBetween(w.van, w.tot);
-        page.periode = weekwalk::PeriodCaption(WeekRep, w, Titel);
-        ComputePage(page);
-        Pages.push_back(std::move(page));
-    }
+    weekwalk::AddPages(Pages, WeekRep, periods, Titel, &TFCvsComProc::WorkDaysBetween, [this](Page& page) { ComputePage(page); });
     QRep->First();
     return Outcome::Show;
 }

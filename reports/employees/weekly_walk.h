@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace weekwalk {
@@ -32,5 +33,19 @@ std::vector<Week> Periods(bool perWeek, const QDate& begin, const QDate& end);
 // The period caption: the week's caption per week, else "<title>; <from> t/m <to>", or
 // "Periode: <from> t/m <to>" without a title.
 QString PeriodCaption(bool perWeek, const Week& period, const QString& title);
+
+// One page per period: its dates, its working days and its caption set, then computed by compute.
+template <class Page, class Compute>
+void AddPages(std::vector<Page>& pages, bool perWeek, const std::vector<Week>& periods, const QString& title,
+              int (*workDays)(const QDate&, const QDate&), Compute compute) {
+    for (const Week& w : periods) {
+        Page page;
+        page.period = w;
+        page.workDays = workDays(w.van, w.tot);
+        page.periode = PeriodCaption(perWeek, w, title);
+        compute(page);
+        pages.push_back(std::move(page));
+    }
+}
 
 }  // namespace weekwalk
