@@ -45,3 +45,26 @@ UPDATE syspar SET UWVOpdrachtPer = 14 WHERE UWVOpdrachtPer IS NULL;
 -- The UWV job coaching punch cards: one invoiced for December 2026, one not yet invoiced.
 UPDATE uwvjobtraject SET Strippenkaart = 1, StripDate = '2026-12-01', Fact3VanDate = '2026-12-01', Fact3TotDate = '2026-12-31'
   WHERE Strippenkaart = 0 AND StripDate = '2000-01-01' AND Ident = (SELECT MIN(Ident) FROM (SELECT Ident FROM uwvjobtraject) t);
+
+-- The trajectory lists: Jan Kramer's "Werkbehoud" trajectory ended successfully in November 2026,
+-- invoiced, with 39:45 booked on it; Sara Smits in intake and Tom Mulder applied for, both since
+-- December 2026.
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, Beschikking, OrderNr, BeschikkingStart,
+                               BeschikkingEind, EindRapportGereed, EindrapportDate, Succes, EindFact, StartFact,
+                               StartFactBedrag, SuccesFactBedrag) VALUES
+  (1484, 1481, 6, 1, 4, 1, 'UWV-26-1484', '2026-03-02', '2026-11-27', 1, '2026-11-20', 0, 1, 1, 1210, 1815);
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Jaar, Week, Uren, Onderwerp) VALUES
+  (1484, 1481, 1, 3, 1484, 0, '2026-11-16', 2026, 47, 39.75, 'Begeleiding op de werkplek');
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum) VALUES
+  (1485, 1, 1, '2026-11-25', 1, 'Smits', '', 'S.', 'Sara', 'Sara', 'V', 'Herestraat', '8', '9711 LC', 'Groningen',
+   '1990-10-25'),
+  (1486, 1, 1, '2026-11-25', 1, 'Mulder', '', 'T.', 'Tom', 'Tom', 'M', 'Vismarkt', '3', '9711 KR', 'Groningen',
+   '1984-03-29');
+INSERT IGNORE INTO uwv (Ident, Client_Id, Status, Verantw1_Id, AfwInzet, AfwInzetOpm) VALUES
+  (1485, 1485, 0, 1, 7.333333, 'Twee ochtenden per week'),
+  (1486, 1486, 1, 1, 0, '');
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, KennisMaking, OpdrachtDate,
+                               ReintegratieGereedDate, ReintegratieDate) VALUES
+  (1485, 1485, 0, 1, 0, 1, '2026-12-01', '2026-12-08', '2000-01-01', '2000-01-01', '2000-01-01'),
+  (1486, 1486, 1, 1, 1, 1, '2026-11-24', '2000-01-01', '2026-12-02', '2026-12-16', '2026-12-15');

@@ -11,6 +11,7 @@
 #include "reports/uwv/uwv_mw_status_rep.h"
 #include "reports/uwv/uwv_ohw_rep.h"
 #include "reports/uwv/uwv_traject_status_rep.h"
+#include "reports/uwv/uwv_trajects_rep.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -48,6 +49,28 @@ void RegisterUwvTrajectReportNodes() {
             TFUWVTrajectStatusRep().Print(variant, f.ClFilter(), f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
         };
         launcher::RegisterNode(status);
+    }
+
+    // The trajectory lists, tags 6 to 11: intake and applied for without a period, then started,
+    // ended by order number with the client's name and anonymous, and ended per employee.
+    for (int tag = 6; tag <= 11; ++tag) {
+        launcher::Node list;
+        list.Group = kUwvTrajectNodesGroup;
+        list.Tag = tag;
+        list.Shown = tag <= 7 ? launcher::ClientFilter : launcher::ClientFilter | launcher::DatumVanTot;
+        list.Run = [tag](TFOverzichten& f) {
+            TFUWVTrajectsRep rep;
+            const QDate van = f.FrSelDates1->GetBeginDate(), tot = f.FrSelDates1->GetEndDate();
+            switch (tag) {
+            case 6: rep.PrintIntake(f.ClFilter()); break;
+            case 7: rep.PrintInAanvraag(f.ClFilter()); break;
+            case 8: rep.PrintTrajectBegin(f.ClFilter(), van, tot, false); break;
+            case 9: rep.PrintTrajectEinde(f.ClFilter(), van, tot, false); break;
+            case 10: rep.PrintTrajectEinde(f.ClFilter(), van, tot, true); break;
+            default: rep.PrintTrajectEindeMw(f.ClFilter(), van, tot); break;
+            }
+        };
+        launcher::RegisterNode(list);
     }
 
     launcher::Node ohw;
