@@ -88,9 +88,13 @@ QString TFLogLinks::Save(const ui::GroupCheckList& List, int ClientId, int LogId
                 FData->WriteQuery(QStringLiteral("delete from lg_doel where log_Id=:Log and dl_Id=:Dl and Product=:Product"),
                                   {{LogLinksF("Log"), LogId}, {LogLinksF("Dl"), r.Item_Id}, {LogLinksF("Product"), r.Product}});
         } else if (now) {
-            FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) values (:Log, :Afs, :Client)"),
-                              {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}, {LogLinksF("Client"), ClientId}});
-            summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
+            // Only to an agreement still there: the read waits for a delete of it under way
+            // (TFPlanRecords::DeleteAfspraak), which then leaves nothing to link.
+            if (FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) select :Log, Ident, :Client "
+                                                 "from afspraken where Ident=:Afs"),
+                                  {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}, {LogLinksF("Client"), ClientId}}) &&
+                FData->UpdQuery->RowsAffected() > 0)
+                summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
         } else {
             FData->WriteQuery(QStringLiteral("delete from lg_afs where log_Id=:Log and afs_Id=:Afs"),
                               {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}});

@@ -145,10 +145,14 @@ bool TFEditResAf::Edit(db::Query& Q) { return planui::EditRow(*this, DS, Q, {}, 
 
 bool TFEditResAf::Delete(db::Query& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
+    // The links as the question is asked: one made while it waits keeps the agreement.
+    const QList<int> links = TFPlanRecords::AfspraakLinks(Q.FieldByName(kPlanEditorsIdent).AsInteger());
     if (!editdlg::AskDelete(QStringLiteral("Resultaat afspraak verwijderen ?"))) return false;
     if (Q.InEditMode()) Q.Cancel();
-    if (!TFPlanRecords::DeleteAfspraak(Q.FieldByName(kPlanEditorsIdent).AsInteger())) {
-        FMess->Message(editdlg::kNotDeleted, 1);
+    QString refusal;
+    if (!TFPlanRecords::DeleteAfspraak(Q, links, &refusal)) {
+        FMess->Message(refusal.isEmpty() ? editdlg::kNotDeleted : editdlg::kNotDeleted + u' ' + refusal, 1);
+        TFData::ReFresh(Q);
         return false;
     }
     TFData::ReFresh(Q);

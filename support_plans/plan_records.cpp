@@ -38,16 +38,56 @@ int TFPlanRecords::AddOverige(int ClientId, int Product) {
     return static_cast<int>(q.LastInsertId());
 }
 
-bool TFPlanRecords::DeleteAfspraak(int AfsId) {
-    if (!FData) return false;
+const QString TFPlanRecords::kLinkedMeanwhile = QStringLiteral(
+    "Aan deze resultaatafspraak is intussen op een andere werkplek een verslag gekoppeld; de afspraak is niet "
+    "verwijderd.");
+
+QList<int> TFPlanRecords::AfspraakLinks(int AfsId) {
+    QList<int> links;
+    if (!FData) return links;
+    db::Query q(&FData->DBConnection);
+    if (FData->SetSQL(q, QStringLiteral("select Ident from lg_afs where afs_Id=:Id order by Ident"),
+                      {{QStringLiteral("Id"), AfsId}}))
+        for (q.First(); !q.Eof(); q.Next()) links << q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    return links;
+}
+
+namespace {
+struct AgreementHeld : std::runtime_error {
+    AgreementHeld() : std::runtime_error("agreement linked meanwhile") {}
+};
+}  // namespace
+
+bool TFPlanRecords::DeleteAfspraak(db::Query& Q, const QList<int>& Links, QString* Refusal) {
+    if (Refusal) Refusal->clear();
+    if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     bool ok = true;
     try {
         db::Transaction transaction(FData->DBConnection);
-        const db::Params key{{QStringLiteral("Id"), AfsId}};
-        if (!FData->WriteQuery(QStringLiteral("delete from lg_afs where afs_Id=:Id"), key) ||
-            !FData->WriteQuery(QStringLiteral("delete from afspraken where Ident=:Id"), key))
-            throw std::runtime_error("agreement not deleted");
+        const db::Params key{{QStringLiteral("Id"), Q.FieldByName(QStringLiteral("Ident")).AsInteger()}};
+        // The agreement's row first, as a journal entry's new link waits for it (log_links), then
+        // its links with the gap a new one would go in, both held to the commit.
+        db::Query q(&FData->DBConnection);
+        if (!FData->SetSQL(q, QStringLiteral("select Ident from afspraken where Ident=:Id for update"), key) &&
+            !q.Active())
+            throw std::runtime_error("agreement not read");
+        if (!FData->SetSQL(q, QStringLiteral("select Ident from lg_afs where afs_Id=:Id order by Ident for update"), key) &&
+            !q.Active())
+            throw std::runtime_error("links not read");
+        for (q.First(); !q.Eof(); q.Next())
+            if (!Links.contains(q.FieldByName(QStringLiteral("Ident")).AsInteger())) throw AgreementHeld();
+        q.Close();
+        if (!FData->WriteQuery(QStringLiteral("delete from lg_afs where afs_Id=:Id"), key))
+            throw std::runtime_error("links not deleted");
+        Q.Delete();
         transaction.Commit();
+    } catch (const AgreementHeld&) {
+        if (Refusal) *Refusal = kLinkedMeanwhile;
+        ok = false;
+    } catch (const db::WriteConflict& e) {
+        if (Refusal) *Refusal = e.Message();
+        FData->SysLog(1, QStringLiteral("<TFPlanRecords.DeleteAfspraak>: ") + e.Detail());
+        ok = false;
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFPlanRecords.DeleteAfspraak>: ") + QString::fromUtf8(e.what()));
         ok = false;

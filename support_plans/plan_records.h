@@ -13,7 +13,12 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+
+namespace db {
+class Query;
+}
 
 class TFPlanRecords {
 public:
@@ -32,7 +37,15 @@ public:
     // running from today without an end so that it is offered at once. The new goal's key; 0
     // when the client has no such main goal or the insert failed.
     static int AddOverige(int ClientId, int Product);
-    // Deletes a result agreement with its links to journal entries first, in one transaction;
-    // false, with nothing deleted, when a statement failed.
-    static bool DeleteAfspraak(int AfsId);
+    // The keys of the agreement's links to journal entries as they are now: what the delete
+    // question is answered about.
+    static QList<int> AfspraakLinks(int AfsId);
+    // Deletes the result agreement Q shows, as Q read it, with its links to journal entries first,
+    // in one transaction under the agreement's row lock, only while it has no link beyond Links:
+    // an entry linked meanwhile on another workstation keeps the agreement (Refusal
+    // kLinkedMeanwhile), and an agreement changed or deleted meanwhile is refused as the dataset's
+    // conflict (Q has read the row again). False, with nothing deleted, when refused or a
+    // statement failed (logged; Refusal empty).
+    static bool DeleteAfspraak(db::Query& Q, const QList<int>& Links, QString* Refusal = nullptr);
+    static const QString kLinkedMeanwhile;
 };

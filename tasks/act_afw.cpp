@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 TFEditActAfw* FEditActAfw = nullptr;
 
@@ -76,6 +77,18 @@ bool RefusedMove(int Ident, const QDate& Datum) {
     FMess->Message(TFEditActAfw::RegisteredMoveText, 1);
     return true;
 }
+
+// The refusal, with the reason when another workstation changed or deleted the row meanwhile.
+QString WithConflict(const QString& refusal, const std::exception& e) {
+    const auto* conflict = dynamic_cast<const db::WriteConflict*>(&e);
+    return conflict ? refusal + u' ' + conflict->Message() : refusal;
+}
+
+// The series row's columns and the parameters of the values a save gives them.
+constexpr std::pair<const char*, const char*> kSerieColumns[] = {
+    {"Client_Id", "C"}, {"Aanwezig", "A"}, {"Product", "P"}, {"Project_Id", "J"}, {"Act_Id", "Act"}, {"Reden", "R"},
+    {"BeginTime", "B"}, {"EndTime", "E"},  {"VanDatum", "V"}, {"TotDatum", "T"},   {"PerWeken", "W"}, {"MaO", "D1"},
+    {"DiO", "D2"},      {"WoO", "D3"},     {"DoO", "D4"},     {"VrijO", "D5"}};
 
 // What a series copies into each occurrence.
 struct SerieRow {
@@ -415,11 +428,13 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                 }
                 first = datum;
             } else {
-                Exec(QStringLiteral("update planserie set Client_Id = :C, Aanwezig = :A, Product = :P, Project_Id = :J, "
-                                    "Act_Id = :Act, Reden = :R, BeginTime = :B, EndTime = :E, VanDatum = :V, "
-                                    "TotDatum = :T, PerWeken = :W, MaO = :D1, DiO = :D2, WoO = :D3, DoO = :D4, "
-                                    "VrijO = :D5 where Ident = :S"),
-                     values + db::Params{{QStringLiteral("S"), serieId_}});
+                // Over the series as the dialog showed it: one changed meanwhile on another
+                // workstation is a conflict, and nothing of this save is done.
+                QSerie->Edit();
+                for (const auto& [column, param] : kSerieColumns)
+                    for (const auto& [name, value] : values)
+                        if (name == QLatin1String(param)) ActAfwF(*QSerie, column).SetValue(value);
+                QSerie->Post();
                 Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Log_Id = 0 and Datum > :D"),
                      {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}});
                 // A registered occurrence that stays keeps its day: no second one beside it.
@@ -448,9 +463,10 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
         transaction.Commit();
     } catch (const std::exception& e) {
         ActAfwLogError("TFEditActAfw.Save", e);
+        if (QSerie->InEditMode()) QSerie->Cancel();
         if (Q.InEditMode()) Q.Cancel();
         TFData::ReFresh(Q);
-        FMess->Message(SaveFailed, 1);
+        FMess->Message(WithConflict(SaveFailed, e), 1);
         return false;
     }
     if (reread) {
@@ -502,16 +518,22 @@ bool TFEditActAfw::Delete(db::Dataset& Q, bool Serie) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
     const int serieId = ActAfwF(Q, "Serie_Id").AsInteger();
-    const int rowId = ActAfwF(Q, "Ident").AsInteger();
     if (Serie && serieId == 0) return false;
     if (!editdlg::AskDelete(Serie ? SerieDeleteQuestion : ExemplaarDeleteQuestion)) return false;
     try {
         db::Transaction transaction(FData->DBConnection);
         if (Serie) {
             Exec(QStringLiteral("delete from actafw where Serie_Id = :S"), {{QStringLiteral("S"), serieId}});
-            Exec(QStringLiteral("delete from planserie where Ident = :S"), {{QStringLiteral("S"), serieId}});
+            db::Query q(&FData->DBConnection);
+            if (!FData->ExecSQL(q, QStringLiteral("delete from planserie where Ident = :S"), {{QStringLiteral("S"), serieId}}))
+                throw db::DbError(QStringLiteral("refused: delete from planserie"));
+            // Dissolved or deleted on another workstation since the list was read.
+            if (q.RowsAffected() == 0)
+                throw db::WriteConflict(db::WriteConflict::Kind::Deleted,
+                                        QStringLiteral("Series deleted meanwhile: planserie where Ident=%1").arg(serieId));
         } else {
-            Exec(QStringLiteral("delete from actafw where Ident = :I"), {{QStringLiteral("I"), rowId}});
+            // The occurrence as the list read it: one moved, changed or registered meanwhile stays.
+            Q.Delete();
             // The series goes with its last occurrence, wherever the others lie.
             if (serieId != 0)
                 Exec(QStringLiteral("delete from planserie where Ident = :S and not exists "
@@ -522,7 +544,7 @@ bool TFEditActAfw::Delete(db::Dataset& Q, bool Serie) {
     } catch (const std::exception& e) {
         ActAfwLogError("TFEditActAfw.Delete", e);
         TFData::ReFresh(Q);
-        FMess->Message(DeleteFailed, 1);
+        FMess->Message(WithConflict(DeleteFailed, e), 1);
         return false;
     }
     TFData::ReFresh(Q);

@@ -193,6 +193,22 @@ TEST_F(EditLogOmdTest, AgreementLinksAreAddedAndRemovedExactly) {
     EXPECT_EQ(Count("lg_afs", "log_Id = 1"), 1);
 }
 
+// An agreement deleted on another workstation while the entry is open gets no link: none points
+// at a row that is gone.
+TEST_F(EditLogOmdTest, AnAgreementDeletedWhileTheEntryIsOpenGetsNoLink) {
+    Entry(1, "2025-02-10", 1, 0);
+    auto other = SecondWorkstation();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditLogOMD>([&](TFEditLogOMD& f) {
+        drive::ClickCell(f.ListView, f.ListView->RowOf(0), 0);
+        drive::ClickCell(f.ListView, f.ListView->RowOf(1), 0);
+        ASSERT_TRUE(other->WriteQuery("delete from afspraken where Ident = 51"));
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FEditLogOMD->Edit(1, 1));
+    EXPECT_EQ(CustomerValue("select group_concat(concat(log_Id, ':', afs_Id) order by log_Id, afs_Id) from lg_afs"), "1:50");
+}
+
 TEST_F(EditLogOmdTest, UnchangedHoursInADeclaredPeriodSaveWithoutAQuestion) {
     Entry(1, "2025-03-10", 1, 0.5);
     ui::ModalDriver driver;

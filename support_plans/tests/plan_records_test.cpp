@@ -4,7 +4,12 @@
 
 #include "clients/dossier_parts/edit_pp.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/ui/edit_common.h"
 #include "messaging/obj_wmo.h"
+#include "platform/db/query.h"
+#include "support_plans/plan_editors.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -106,12 +111,70 @@ TEST_F(PlanRecordsTest, OverigeRunsWithoutEndUnderTheFirstMainGoalOfArea12) {
               "Nieuw");
 }
 
+// The agreements of client 1 as the plan page lists them.
+std::unique_ptr<db::Query> Agreements() {
+    auto q = std::make_unique<db::Query>(&FData->DBConnection);
+    q->SetUpdateTable("afspraken");
+    q->SetKeyFields("Ident");
+    EXPECT_TRUE(FData->SetSQL(*q, "select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id = 1 "
+                                  "order by a.Ident"));
+    return q;
+}
+
 TEST_F(PlanRecordsTest, DeletingAnAgreementTakesOnlyItsOwnLinks) {
     CustomerExec("insert into afspraken (Ident, Client_Id, Product, Item) values (30, 1, 0, 'A'), (31, 1, 0, 'B');"
                  "insert into lg_afs (log_Id, afs_Id, Client_Id) values (1, 30, 1), (2, 30, 1), (1, 31, 1);");
-    ASSERT_TRUE(TFPlanRecords::DeleteAfspraak(30));
+    auto q = Agreements();
+    ASSERT_TRUE(TFPlanRecords::DeleteAfspraak(*q, TFPlanRecords::AfspraakLinks(30)));
     EXPECT_EQ(Count("afspraken"), 1);
+    EXPECT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(CustomerValue("select group_concat(concat(log_Id, ':', afs_Id)) from lg_afs"), "1:31");
+}
+
+// Another workstation while the delete question waits: a journal entry linked to the agreement
+// keeps it with all its links; the agreement changed or deleted is told as such and read again; a
+// link taken away there does not stop the delete.
+TEST_F(PlanRecordsTest, AnAgreementHeldMeanwhileElsewhereIsNotDeleted) {
+    const QString question = "Resultaat afspraak verwijderen ?";
+    const QString changed = "Dit gegeven is intussen op een andere werkplek gewijzigd; het is opnieuw gelezen.";
+    struct Case {
+        const char* what;
+        const char* meanwhile;
+        QString told;  // empty: deleted
+        const char* links;  // as stored after
+        const char* shown;  // the agreement's Item as the page shows it after
+        int agreements;
+    } cases[] = {
+        {"journal entry linked", "insert into lg_afs (log_Id, afs_Id, Client_Id) values (9, 30, 1)",
+         TFPlanRecords::kLinkedMeanwhile, "1:30,1:31,2:30,9:30", "Zelf koken", 2},
+        {"text changed", "update afspraken set Item = 'Zelf koken, 3 x per week' where Ident = 30", changed,
+         "1:30,1:31,2:30", "Zelf koken, 3 x per week", 2},
+        {"one link taken away", "delete from lg_afs where log_Id = 2 and afs_Id = 30", {}, "1:31", "B", 1},
+        {"deleted", "delete from afspraken where Ident = 30",
+         "Dit gegeven is intussen op een andere werkplek verwijderd.", "1:30,1:31,2:30", "B", 1},
+    };
+    auto other = SecondWorkstation();
+    TFEditResAf editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from afspraken; delete from lg_afs;"
+                     "insert into afspraken (Ident, Client_Id, Product, Item) values (30, 1, 0, 'Zelf koken'),"
+                     " (31, 1, 0, 'B');"
+                     "insert into lg_afs (log_Id, afs_Id, Client_Id) values (1, 30, 1), (2, 30, 1), (1, 31, 1);");
+        auto q = Agreements();
+        messages->OnShow = [&](const QString& text) {
+            if (text == question) ASSERT_TRUE(other->WriteQuery(c.meanwhile));
+        };
+        messages->Expect(ui::MessageKind::Confirmation, question, ui::mrYes);
+        if (!c.told.isEmpty()) messages->Expect(editdlg::kNotDeleted + u' ' + c.told, ui::mrOk);
+        EXPECT_EQ(editor.Delete(*q), c.told.isEmpty());
+        messages->OnShow = nullptr;
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(CustomerValue("select group_concat(concat(log_Id, ':', afs_Id) order by log_Id, afs_Id) from lg_afs"),
+                  c.links);
+        EXPECT_EQ(q->FieldByName("Item").AsString(), c.shown);
+        EXPECT_EQ(Count("afspraken"), c.agreements);
+    }
 }
 
 }  // namespace

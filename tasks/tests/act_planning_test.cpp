@@ -282,6 +282,64 @@ TEST_F(ActPlanningTest, DeletingOccurrencesAndSeries) {
     EXPECT_EQ(Count("planserie"), 0);
 }
 
+// Another workstation while the question waits: an occurrence registered there, a series deleted
+// there or a series changed there is not deleted or written over; the user is told and the list
+// read again.
+TEST_F(ActPlanningTest, ARowHeldMeanwhileElsewhereIsNeitherDeletedNorWrittenOver) {
+    const QString changed = "Dit gegeven is intussen op een andere werkplek gewijzigd; het is opnieuw gelezen.";
+    const QString deleted = "Dit gegeven is intussen op een andere werkplek verwijderd.";
+    const QString editQuestion = "Serie aanpassen na datum 08-12-2025 (m.u.v. de al geregistreerd exemplaren)?";
+    struct Case {
+        const char* what;
+        QString question;
+        QStringList meanwhile;
+        QString told;
+        const char* dates;  // as stored after
+    } cases[] = {
+        {"occurrence registered", TFEditActAfw::ExemplaarDeleteQuestion,
+         {"update actafw set Log_Id = 7 where Datum = '2025-12-08'"}, TFEditActAfw::DeleteFailed + u' ' + changed,
+         "12-01 12-03 12-08* 12-10"},
+        {"series deleted", TFEditActAfw::SerieDeleteQuestion,
+         {"delete from actafw where Datum <> '2025-12-10'", "delete from planserie"}, TFEditActAfw::DeleteFailed + u' ' + deleted,
+         "12-10"},
+        {"series changed", editQuestion, {"update planserie set TotDatum = '2025-12-31'"},
+         TFEditActAfw::SaveFailed + u' ' + changed, "12-01 12-03 12-08 12-10"},
+    };
+    auto other = SecondWorkstation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from actafw; delete from planserie;");
+        Reopen();
+        ASSERT_NO_FATAL_FAILURE(MakeSerie(D(12, 1), D(12, 12), 1, {1, 3}));
+        Reopen();
+        Goto(D(12, 8));
+        messages->OnShow = [&](const QString& text) {
+            if (text == c.question)
+                for (const QString& sql : c.meanwhile) ASSERT_TRUE(other->WriteQuery(sql));
+        };
+        messages->Expect(MessageKind::Confirmation, c.question, ui::mrYes);
+        messages->Expect(c.told, ui::mrOk);
+        if (c.question == editQuestion) {
+            ui::ModalDriver driver;
+            driver.ExpectForm<TFEditActAfw>([&](TFEditActAfw& e) {
+                e.CBDag[0]->setChecked(false);
+                drive::Click(e.BOK);
+            });
+            EXPECT_FALSE(FEditActAfw->Edit(*Q, true));
+            EXPECT_EQ(CustomerValue("select concat(TotDatum, ' ', MaO) from planserie"), "2025-12-31 1");
+        } else {
+            EXPECT_FALSE(FEditActAfw->Delete(*Q, c.question == TFEditActAfw::SerieDeleteQuestion));
+        }
+        messages->OnShow = nullptr;
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Dates(), c.dates);
+        // The list shows what is stored now.
+        EXPECT_EQ(Q->RecordCount(), Count("actafw", "Client_Id = 1"));
+        if (Q->Locate("Datum", D(12, 8)))
+            EXPECT_EQ(Q->FieldByName("Log_Id").AsString(), CustomerValue("select Log_Id from actafw where Datum = '2025-12-08'"));
+    }
+}
+
 TEST_F(ActPlanningTest, IsAfwezigCoversByTimeActivityAndService) {
     CustomerExec(
         "insert into actafw (Client_Id, Product, Project_Id, Datum, BeginTime, EndTime, Aanwezig, Act_Id, Reden) values"
