@@ -15,7 +15,7 @@ const QStringList kPlanningUwvKinds{QStringLiteral("Naar Werk"), QStringLiteral(
 
 // The client, first-responsible and done columns that both products share.
 QString PlanningCommon() {
-    return QStringLiteral(", pl.Ident plIdent, cl.Ident clIdent, cl.AchterNaam, ") + ClientNameSql() +
+    return QStringLiteral(", cl.Ident clIdent, cl.AchterNaam, ") + ClientNameSql() +
            QStringLiteral(" clName, mw.Ident mwIdent, ") + EmployeeNameSql(QStringLiteral("mw.")) +
            QStringLiteral(" LongName, elt(pl.Gereed+1, 'Nee', 'Ja') strGereed");
 }
@@ -89,15 +89,16 @@ QString TFPlanningRep::BuildQuery(int product, const QString& filter) {
         QStringList kinds;
         for (const QString& k : kPlanningUwvKinds) kinds << QLatin1Char('\'') + k + QLatin1Char('\'');
         return QStringLiteral("select 'Voortgang' Soort, pl.Datum PlanDate, tr.Ident trIdent, tr.BeschikkingStart BeginDate,"
-                              " tr.BeschikkingEind EndDate") +
+                              " tr.BeschikkingEind EndDate, pl.Ident plIdent") +
                PlanningCommon() + QStringLiteral(", elt(tr.traject+1, ") + kinds.join(QStringLiteral(", ")) +
                QStringLiteral(") strTraject FROM uwv zp left join uwvtraject tr on zp.Client_Id=tr.Client_Id") + PlanningTasks(3, 2) +
                PlanningTail() + QStringLiteral(" Where tr.Beschikking<>0 and pl.Ident is not null") + PlanningWhere(filter) +
                QStringLiteral(" order by AchterNaam, clIdent, trIdent, PlanDate, plIdent");
     }
     if (product == 7)
-        return PlanningAlgSelect("Trajectplan", 1, filter) + QStringLiteral(" union all ") + PlanningAlgSelect("Evaluatie", 2, filter) +
-               QStringLiteral(" order by AchterNaam, clIdent, trIdent, Soort, PlanDate Desc, plIdent");
+        // "union": two tasks of one trajectory and kind on one day in one state are one line.
+        return PlanningAlgSelect("Trajectplan", 1, filter) + QStringLiteral(" union ") + PlanningAlgSelect("Evaluatie", 2, filter) +
+               QStringLiteral(" order by AchterNaam, clIdent, trIdent, Soort, PlanDate Desc");
     return {};
 }
 

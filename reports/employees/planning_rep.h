@@ -3,7 +3,9 @@
 // one line per task with its plan date and whether it is done. Values that repeat the line above
 // (client and first responsible; trajectory, kind and dates within one kind) are left blank.
 //
-// Every task is its own line: two tasks of one trajectory, kind, date and state both print.
+// For general trajectories the plans and evaluations are one union without duplicates: two tasks
+// of one trajectory and kind on one day in one state print as one line. Every UWV task is its
+// own line.
 #pragma once
 
 #include "reports/clients/rep_form.h"

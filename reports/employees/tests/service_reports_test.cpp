@@ -239,7 +239,7 @@ TEST_F(ServiceReportsTest, TurnoverOfContractsAndUwvServicesNamesKindAndInvoiceT
 
 // ---- planning ------------------------------------------------------------------------------------
 
-TEST_F(ServiceReportsTest, PlanningListsEveryTaskOfThePeriodAndLeavesRepeatedValuesBlank) {
+TEST_F(ServiceReportsTest, PlanningListsEachTaskOfThePeriodOnceAndLeavesRepeatedValuesBlank) {
     SetRights({54});  // all clients of the general trajectories
     Client(1, "Aarts");
     Client(2, "Bos");
@@ -247,11 +247,12 @@ TEST_F(ServiceReportsTest, PlanningListsEveryTaskOfThePeriodAndLeavesRepeatedVal
                  "insert into alg_soort (Ident, Oms) values (1, 'Coaching');"
                  "insert into algtraject (Ident, Client_Id, Soort_Id, BeginDate, EndDate) values"
                  " (10, 1, 1, '2026-01-01', '2026-12-31'), (11, 2, 1, '2026-02-01', '2026-06-30');"
-                 // Plans on the first and the last day and two equal evaluations; one task just
-                 // outside, one inactive, one of another service.
+                 // Plans on the first and the last day; two equal evaluations (one line) and a done
+                 // one; one task just outside, one inactive, one of another service.
                  "insert into dossier_taken (Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active) values"
                  " (1, 7, 10, 1, '2026-03-01', 1, 1), (1, 7, 10, 1, '2026-03-31', 0, 1), (1, 7, 10, 2, '2026-03-29', 0, 1),"
-                 " (1, 7, 10, 2, '2026-03-29', 0, 1), (1, 7, 10, 1, '2026-04-01', 0, 1), (1, 7, 10, 1, '2026-03-10', 0, 0),"
+                 " (1, 7, 10, 2, '2026-03-29', 0, 1), (1, 7, 10, 2, '2026-03-02', 1, 1), (1, 7, 10, 1, '2026-04-01', 0, 1),"
+                 " (1, 7, 10, 1, '2026-03-10', 0, 0),"
                  " (1, 3, 10, 2, '2026-03-10', 0, 1), (2, 7, 11, 2, '2026-03-15', 1, 1)");
     TFPlanningRep rep;
     ASSERT_EQ(rep.Prepare(3, 7, QDate(2026, 3, 1), QDate(2026, 3, 31)), repform::TFRepForm::Outcome::Show);
@@ -260,7 +261,7 @@ TEST_F(ServiceReportsTest, PlanningListsEveryTaskOfThePeriodAndLeavesRepeatedVal
     for (const QString& l : dump.split('\n'))
         if (l.contains("-2026 | Ja") || l.contains("-2026 | Nee")) body << l;
     EXPECT_EQ(body, (QStringList{"Aarts, R1 | Jan de Vries | Coaching | Evaluatie | 01-01-2026 | 31-12-2026 | 29-03-2026 | Nee",
-                                 "29-03-2026 | Nee",
+                                 "02-03-2026 | Ja",
                                  "Coaching | Trajectplan | 01-01-2026 | 31-12-2026 | 31-03-2026 | Nee",
                                  "01-03-2026 | Ja",
                                  "Bos, R2 | Piet Bakker | Coaching | Evaluatie | 01-02-2026 | 30-06-2026 | 15-03-2026 | Ja"}))
@@ -274,14 +275,18 @@ TEST_F(ServiceReportsTest, PlanningOfUwvTrajectoriesOnlyWithADecisionAndItsProgr
     Client(1, "Aarts");
     CustomerExec("insert into uwv (Client_Id, Status, Verantw1_Id) values (1, 3, 5);"
                  "insert into uwvtraject (Ident, Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind) values"
-                 " (30, 1, 6, 1, '2026-01-05', '2026-07-05'), (31, 1, 0, 0, '2026-01-05', '2026-07-05');"
+                 " (30, 1, 6, 1, '2026-01-05', '2026-07-05'), (31, 1, 0, 0, '2026-01-05', '2026-07-05'),"
+                 " (32, 1, 0, 1, '2026-07-06', '2027-01-05');"
+                 // The second decided trajectory has two equal progress reports: each its own line.
                  "insert into dossier_taken (Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active) values"
-                 " (1, 3, 30, 2, '2026-10-25', 0, 1), (1, 3, 30, 1, '2026-10-25', 0, 1), (1, 3, 31, 2, '2026-10-25', 0, 1)");
+                 " (1, 3, 30, 2, '2026-10-25', 0, 1), (1, 3, 30, 1, '2026-10-25', 0, 1), (1, 3, 31, 2, '2026-10-25', 0, 1),"
+                 " (1, 3, 32, 2, '2026-10-25', 0, 1), (1, 3, 32, 2, '2026-10-25', 0, 1)");
     TFPlanningRep rep;
     ASSERT_EQ(rep.Prepare(0, 3, QDate(2026, 10, 25), QDate(2026, 10, 25)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
     EXPECT_EQ(ServiceLines(dump, "| Nee"),
-              QStringList{"Aarts, R1 | Jan de Vries | Werkbehoud | Voortgang | 05-01-2026 | 05-07-2026 | 25-10-2026 | Nee"})
+              (QStringList{"Aarts, R1 | Jan de Vries | Werkbehoud | Voortgang | 05-01-2026 | 05-07-2026 | 25-10-2026 | Nee",
+                           "Naar Werk | Voortgang | 06-07-2026 | 05-01-2027 | 25-10-2026 | Nee", "25-10-2026 | Nee"}))
         << dump.toStdString();
     EXPECT_EQ(rep.QuickRep1().Title(), "UWV re-int-Planning overzicht");
     ui::ModalDriver driver;
