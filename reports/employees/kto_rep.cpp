@@ -1,6 +1,7 @@
 // TFKTORep: "Klanttevredenheid" of a service.
 #include "reports/employees/kto_rep.h"
 
+#include "core/data/mess.h"
 #include "core/procs/com_proc.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -97,9 +98,14 @@ TFRepForm::Outcome TFKTORep::Prepare(int filter, int product, bool toelichting, 
     SetTitle(TFCvsComProc::ProductToStr(Product) + QStringLiteral("-Klanttevredenheid") + suffix);
     SetPeriod(QStringLiteral("van ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot));
     SetFooterAndRegion();
-    OpenReport(sql, {{QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot}});
+    if (!OpenReport(sql, {{QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot}})) {
+        if (FMess) FMess->Message(NoRows(), 2);
+        return Outcome::Nothing;
+    }
     return Outcome::Show;
 }
+
+QString TFKTORep::NoRows() { return QStringLiteral("Er zijn geen klanttevredenheidsmetingen in deze periode."); }
 
 void TFKTORep::Print(int filter, int product, bool toelichting, const QDate& van, const QDate& tot) {
     RunPrint([&] { return Prepare(filter, product, toelichting, van, tot); });

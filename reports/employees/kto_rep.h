@@ -3,6 +3,7 @@
 //
 // Services 7 (general trajectories), 3 (UWV re-integration) and 5 (UWV job coaching); another
 // service shows nothing. Results of equal display order stay apart (their own heading each).
+// Without a measurement in the period there is no preview and the user is told so.
 #pragma once
 
 #include "reports/clients/rep_form.h"
@@ -15,6 +16,8 @@ public:
     Outcome Prepare(int CLFilter, int Product, bool Toelichting, const QDate& VanDate, const QDate& TotDate);
     // The statement for the service; empty for a service without satisfaction measurements.
     static QString BuildQuery(int Product, const QString& FilterStr);
+    // "Er zijn geen klanttevredenheidsmetingen in deze periode."
+    static QString NoRows();
 
     bool Toelichting = false;
     int ResId = 0;

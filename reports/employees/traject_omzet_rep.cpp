@@ -2,6 +2,7 @@
 #include "reports/employees/traject_omzet_rep.h"
 
 #include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -216,9 +217,14 @@ TFRepForm::Outcome TFTrajectOmzetRep::Prepare(int filter, int product, const QDa
     SetPeriod(QStringLiteral("van  ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot));
     SetFooterAndRegion();
     ReadAmounts();
-    OpenReport(BuildQuery(Product, FilterStr), {{QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot}});
+    if (!OpenReport(BuildQuery(Product, FilterStr), {{QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot}})) {
+        if (FMess) FMess->Message(NoRows(), 2);
+        return Outcome::Nothing;
+    }
     return Outcome::Show;
 }
+
+QString TFTrajectOmzetRep::NoRows() { return QStringLiteral("Er zijn geen facturen in deze periode."); }
 
 void TFTrajectOmzetRep::Run(int filter, int product, const QDate& van, const QDate& tot) {
     RunPrint([&] { return Prepare(filter, product, van, tot); });

@@ -4,7 +4,8 @@
 //
 // An invoice is one row whatever number of trajectories carries its number (the first of them
 // gives the kind); its amount is the sum of its lines as the invoice itself prices them
-// (TFEditFactuur::LineAmount), 0 without lines.
+// (TFEditFactuur::LineAmount), 0 without lines. Without an invoice in the period there is no
+// preview and the user is told so.
 #pragma once
 
 #include "platform/db/currency.h"
@@ -23,6 +24,8 @@ public:
     // Product 1, 7, 3 or 5; another service shows nothing.
     Outcome Prepare(int CLFilter, int Product, const QDate& DateVan, const QDate& DateTot);
     static QString BuildQuery(int Product, const QString& FilterStr);
+    // "Er zijn geen facturen in deze periode."
+    static QString NoRows();
 
     // The invoice kind of the current row ("Startfactuur", ...; "---" when none matches).
     QString FactType(const report::RowRef& row) const;

@@ -154,6 +154,12 @@ TEST_F(ServiceReportsTest, SatisfactionOfTheUwvServicesAndNoneForAnotherService)
     other.Print(3, 1, false, QDate(2026, 10, 1), QDate(2026, 10, 31));
     EXPECT_FALSE(other.Shown());
     EXPECT_FALSE(other.Failed());
+    // No measurement in the period: no preview, and the user is told so.
+    messages->Expect(ui::MessageKind::Information, TFKTORep::NoRows(), ui::mrOk);
+    TFKTORep none;
+    none.Print(3, 3, false, QDate(2026, 11, 1), QDate(2026, 11, 30));
+    EXPECT_FALSE(none.Shown());
+    EXPECT_FALSE(none.Failed());
     EXPECT_EQ(driver.Shown(), 0);
 }
 
@@ -232,9 +238,14 @@ TEST_F(ServiceReportsTest, TurnoverOfContractsAndUwvServicesNamesKindAndInvoiceT
     for (int i = 0; i < regios.size(); ++i)
         if (regios[i].Regio_Id == 2) FObj_Regio->SetIndex(i);
     ASSERT_EQ(FObj_Regio->GetRegioId(), 2);
+    // Aarts lives in region 1: nothing to show, and the user is told so.
+    ui::ModalDriver driver;
+    messages->Expect(ui::MessageKind::Information, TFTrajectOmzetRep::NoRows(), ui::mrOk);
     TFTrajectOmzetRep south;
-    south.Prepare(0, 3, QDate(2026, 10, 1), QDate(2026, 10, 31));
-    EXPECT_TRUE(ServiceLines(Dump(south), "Aarts").isEmpty());
+    south.PrintUWV(0, QDate(2026, 10, 1), QDate(2026, 10, 31));
+    EXPECT_FALSE(south.Shown());
+    EXPECT_FALSE(south.Failed());
+    EXPECT_EQ(driver.Shown(), 0);
 }
 
 // ---- planning ------------------------------------------------------------------------------------
