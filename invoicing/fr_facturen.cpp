@@ -614,11 +614,15 @@ void TFrFacturen::FactNaarRegio() {
     if (!FSelectRegio) FSelectRegio = new TFSelectRegio;
     if (!FSelectRegio->SelectExcept(regio, QStringLiteral("Wijzig factuur-regio van ") + naam + QStringLiteral(" naar ...")))
         return;
+    const int shown = QFact->FieldByName(QStringLiteral("Regio_Id")).AsInteger();
     const int fails = FData->FailCount();
-    if (!FData->WriteQuery(QStringLiteral("update factuur set Regio_Id = :R where Ident = :I"),
-                           {{QStringLiteral("R"), regio}, {QStringLiteral("I"), id}}) ||
+    // From the region the list shows: one another workstation moved meanwhile stays where it went.
+    if (!FData->WriteQuery(QStringLiteral("update factuur set Regio_Id = :R where Ident = :I and Regio_Id = :Shown"),
+                           {{QStringLiteral("R"), regio}, {QStringLiteral("I"), id}, {QStringLiteral("Shown"), shown}}) ||
         FData->FailCount() != fails)
         FMess->Message(QStringLiteral("De factuur is niet naar de andere regio overgezet."), 1);
+    else if (FData->UpdQuery->RowsAffected() == 0)
+        FMess->Message(kRegioChanged, 1);
     Reload(id);
 }
 

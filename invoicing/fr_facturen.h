@@ -154,6 +154,9 @@ public:
     static inline const QString kNotFound = QStringLiteral("Factuur niet gevonden");
     static inline const QString kSentChanged = QStringLiteral(
         "De verstuurd-markering van deze factuur is intussen op een andere werkplek gewijzigd; de factuur wordt opnieuw getoond.");
+    static inline const QString kRegioChanged = QStringLiteral(
+        "De factuur is intussen op een andere werkplek naar een andere regio overgezet of verwijderd; de lijst wordt "
+        "opnieuw getoond.");
     static inline const QString kNotUnsigned =
         QStringLiteral("De ondertekening van de factuur is niet verwijderd; de factuurregel is niet gewijzigd.");
 

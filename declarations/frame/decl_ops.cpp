@@ -315,20 +315,38 @@ bool TFWMODeclOps::DeleteDecl(int WMOId, QString* Refusal) {
     return true;
 }
 
-bool TFWMODeclOps::MoveToRegion(const QList<int>& WMOIds, int RegioId) {
+namespace {
+struct ChangedMeanwhile : std::runtime_error {
+    ChangedMeanwhile() : std::runtime_error("declaration changed or deleted meanwhile") {}
+};
+
+// Sets Column on the declarations from the value the list showed them with, all or none: one
+// that another workstation changed or deleted meanwhile stops the whole (Refusal).
+bool SetFromShown(const char* method, const QList<int>& WMOIds, const char* Column, int Shown, int Value,
+                  QString* Refusal) {
+    if (Refusal) Refusal->clear();
     if (WMOIds.isEmpty()) return true;
-    return DeclOpsInTransaction("MoveToRegion", [&] {
-        db::Params p{{QStringLiteral("R"), RegioId}};
+    bool changed = false;
+    const bool ok = DeclOpsInTransaction(method, [&] {
+        changed = false;
+        db::Params p{{QStringLiteral("V"), Value}, {QStringLiteral("S"), Shown}};
         const QString in = IdList(WMOIds, p);
-        Write(QStringLiteral("update wmo set Regio_Id=:R where Ident in (") + in + u')', p);
+        const QString column = QLatin1String(Column);
+        Write(QStringLiteral("update wmo set %1=:V where Ident in (%2) and %1=:S").arg(column, in), p);
+        if (FData->UpdQuery->RowsAffected() != WMOIds.size()) {
+            changed = true;
+            throw ChangedMeanwhile();
+        }
     });
+    if (changed && Refusal) *Refusal = TFWMODeclOps::kChangedMeanwhile;
+    return ok;
+}
+}  // namespace
+
+bool TFWMODeclOps::MoveToRegion(const QList<int>& WMOIds, int FromRegio, int RegioId, QString* Refusal) {
+    return SetFromShown("MoveToRegion", WMOIds, "Regio_Id", FromRegio, RegioId, Refusal);
 }
 
-bool TFWMODeclOps::SetHistory(const QList<int>& WMOIds, bool Flag) {
-    if (WMOIds.isEmpty()) return true;
-    return DeclOpsInTransaction("SetHistory", [&] {
-        db::Params p{{QStringLiteral("H"), Flag ? 1 : 0}};
-        const QString in = IdList(WMOIds, p);
-        Write(QStringLiteral("update wmo set Historie=:H where Ident in (") + in + u')', p);
-    });
+bool TFWMODeclOps::SetHistory(const QList<int>& WMOIds, bool Flag, QString* Refusal) {
+    return SetFromShown("SetHistory", WMOIds, "Historie", Flag ? 0 : 1, Flag ? 1 : 0, Refusal);
 }

@@ -41,10 +41,15 @@ public:
     static QString SentText();
     // Whether a declaration of this status may still be deleted: created, or refused whole.
     static bool Deletable(int Status) { return Status == 0 || Status == 3; }
-    // Regio_Id of the declarations.
-    static bool MoveToRegion(const QList<int>& WMOIds, int RegioId);
-    // Historie 1 (to history) or 0 (back) on the declarations.
-    static bool SetHistory(const QList<int>& WMOIds, bool Flag);
+    // Regio_Id of the declarations, from FromRegio, the region the list shows them in.
+    static bool MoveToRegion(const QList<int>& WMOIds, int FromRegio, int RegioId, QString* Refusal = nullptr);
+    // Historie 1 (to history) or 0 (back) on the declarations, which the list shows with the other.
+    static bool SetHistory(const QList<int>& WMOIds, bool Flag, QString* Refusal = nullptr);
+    // Why a region or history move did nothing: a declaration of the selection was moved or
+    // deleted on another workstation after the list was read.
+    static inline const QString kChangedMeanwhile = QStringLiteral(
+        "Een van de declaraties is intussen op een andere werkplek verplaatst of verwijderd; er is niets veranderd en de "
+        "lijst wordt opnieuw getoond.");
 
     // The amount of a line of Aantal at Tarief per line unit (Eenheid), rounded to cents. When
     // the tariff is the contract's own (not typed), it is computed from the contract's rate, as

@@ -763,7 +763,9 @@ void TFrWMO::RegioClick() {
     const QString name = QWMO->FieldByName(QStringLiteral("Regio")).AsString();
     if (!FSelectRegio->SelectExcept(regio, QStringLiteral("Wijzig declaratie-regio van ") + name + QStringLiteral(" naar ...")))
         return;
-    if (!TFWMODeclOps::MoveToRegion({id}, regio)) FMess->Message(kNotChanged, 1);
+    QString refusal;
+    if (!TFWMODeclOps::MoveToRegion({id}, QWMO->FieldByName(QStringLiteral("Regio_Id")).AsInteger(), regio, &refusal))
+        FMess->Message(refusal.isEmpty() ? kNotChanged : refusal, 1);
     ReloadAt(id);
 }
 
@@ -817,7 +819,8 @@ void TFrWMO::HistorieClick() {
         }
         moved << id;
     }
-    if (!TFWMODeclOps::SetHistory(moved, !History)) FMess->Message(kNotChanged, 1);
+    QString refusal;
+    if (!TFWMODeclOps::SetHistory(moved, !History, &refusal)) FMess->Message(refusal.isEmpty() ? kNotChanged : refusal, 1);
     GridWMO->clearSelection();
     Reload();
 }

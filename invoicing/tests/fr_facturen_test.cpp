@@ -560,6 +560,17 @@ TEST_F(FrFacturenTest, AnInvoiceMovesToAnotherRegion) {
     l.FactNaarRegio();
     EXPECT_EQ(CustomerValue("select Regio_Id from factuur where Ident = 502"), "1");
     EXPECT_EQ(messages->Pending(), 0);
+    CustomerExec("DROP TRIGGER list_refuses");
+    // Moved on another workstation to a region this user does not see, after the list was read:
+    // it stays there, and the user is told.
+    auto other = SecondWorkstation();
+    ASSERT_TRUE(other->WriteQuery("update factuur set Regio_Id = 3 where Ident = 502"));
+    messages->Expect(TFrFacturen::kRegioChanged, ui::mrOk);
+    ASSERT_TRUE(l.QFact->Locate("Ident", 502));
+    l.FactNaarRegio();
+    EXPECT_EQ(CustomerValue("select Regio_Id from factuur where Ident = 502"), "3");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_FALSE(l.QFact->Locate("Ident", 502));
 }
 
 // A line from the price list changes a signed invoice too: asked first, the signature removed.

@@ -221,16 +221,46 @@ TEST_F(DeclOpsTest, RegionAndHistoryMovesTakeTheWholeSelection) {
     EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie order by Ident) from wmo"), "200:1,201:0,202:1");
     EXPECT_TRUE(TFWMODeclOps::SetHistory({202}, false));
     EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie order by Ident) from wmo"), "200:1,201:0,202:0");
-    EXPECT_TRUE(TFWMODeclOps::MoveToRegion({201, 202}, 2));
+    EXPECT_TRUE(TFWMODeclOps::MoveToRegion({201, 202}, 1, 2));
     EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Regio_Id order by Ident) from wmo"), "200:1,201:2,202:2");
     // A refused write moves none of them.
     CustomerExec("create trigger wmo_upd_fails before update on wmo for each row begin "
                  "if new.Ident = 202 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end");
-    EXPECT_FALSE(TFWMODeclOps::SetHistory({200, 201, 202}, false));
-    EXPECT_FALSE(TFWMODeclOps::MoveToRegion({200, 202}, 1));
+    QString refusal;
+    EXPECT_FALSE(TFWMODeclOps::SetHistory({201, 202}, true, &refusal));
+    EXPECT_FALSE(TFWMODeclOps::MoveToRegion({201, 202}, 2, 1, &refusal));
+    EXPECT_EQ(refusal, "");
     CustomerExec("drop trigger wmo_upd_fails");
     EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie, ':', Regio_Id order by Ident) from wmo"),
               "200:1:1,201:0:2,202:0:2");
+}
+
+// Moved on another workstation after the list was read (to another region, into or out of the
+// history) or deleted there: the selection stays as it is stored, and the user is told.
+TEST_F(DeclOpsTest, RegionAndHistoryMovesStartFromWhatTheListShowed) {
+    CustomerExec("insert into wmo (Ident, Opdr_Id, Regio_Id, Year, Period) values (202, 3, 1, 2025, 5)");
+    struct Case {
+        const char* what;
+        const char* meanwhile;
+        bool history;  // else the move from region 1 to 2
+        const char* after;
+    } cases[] = {
+        {"moved to region 3", "update wmo set Regio_Id = 3 where Ident = 202", false, "200:0:1,201:0:1,202:0:3"},
+        {"deleted", "delete from wmo where Ident = 202", false, "200:0:1,201:0:1"},
+        {"put in the history", "update wmo set Historie = 1 where Ident = 202", true, "200:0:1,201:0:1,202:1:1"},
+    };
+    auto other = SecondWorkstation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from wmo where Ident = 202; update wmo set Historie = 0, Regio_Id = 1;"
+                     "insert into wmo (Ident, Opdr_Id, Regio_Id, Year, Period) values (202, 3, 1, 2025, 5)");
+        ASSERT_TRUE(other->WriteQuery(c.meanwhile));
+        QString refusal;
+        EXPECT_FALSE(c.history ? TFWMODeclOps::SetHistory({200, 201, 202}, true, &refusal)
+                               : TFWMODeclOps::MoveToRegion({200, 201, 202}, 1, 2, &refusal));
+        EXPECT_EQ(refusal, TFWMODeclOps::kChangedMeanwhile);
+        EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie, ':', Regio_Id order by Ident) from wmo"), c.after);
+    }
 }
 
 }  // namespace
