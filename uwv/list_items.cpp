@@ -4,12 +4,14 @@
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/list_items.h"
 #include "core/data/rights.h"
+#include "reports/uwv/uwv_layout.h"
 #include "uwv/fr_uwv_job_importlog.h"
 #include "uwv/uwv_beoordeling_rep.h"
 #include "uwv/uwv_definities.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -17,6 +19,14 @@ template <class T>
 T* ListItemsInstance(T*& global) {
     if (!global) global = new T;
     return global;
+}
+
+// Before "Algemene overzichten" when that is already in the menu.
+void ListItemsBeforeGeneral(TFrDienstClienten& list, QAction* a) {
+    if (auto* general = list.PopupMenu->findChild<QAction*>(QStringLiteral("Algemeneoverzichten1"), Qt::FindDirectChildrenOnly)) {
+        list.PopupMenu->removeAction(a);
+        list.PopupMenu->insertAction(general, a);
+    }
 }
 
 }  // namespace
@@ -53,4 +63,22 @@ void RegisterUwvListItems() {
                  list.Beoordelingsrapporten->setEnabled(TFrDienstClienten::HasRight(Recht::UWVJob31));
              if (list.ImportLog) list.ImportLog->setEnabled(TFrDienstClienten::HasRight(32));
          }});
+    // The services' overview choosers, with the list's client filter.
+    RegisterListMenuItems({QStringLiteral("uwv.overviews"), ListMenuPlace::Service,
+                           [](TFrDienstClienten& list) {
+                               const int product = list.Dienst.Product;
+                               if (product != 3 && product != 5) return;
+                               list.PopupMenu->addSeparator();
+                               QPointer<TFrDienstClienten> l(&list);
+                               QAction* a = product == 3 ? list.AddMenuItem(list.PopupMenu, "UWVOverzichten1", QStringLiteral("UWV overzichten"),
+                                                                            [l] {
+                                                                                if (l) UWVChooser().Overzichten(l->Client_Filter, 3);
+                                                                            })
+                                                         : list.AddMenuItem(list.PopupMenu, "UWVJobOverzichten1",
+                                                                            QStringLiteral("UWVJob overzichten"), [l] {
+                                                                                if (l) UWVJobChooser().Overzichten(l->Client_Filter, 5);
+                                                                            });
+                               ListItemsBeforeGeneral(list, a);
+                           },
+                           {}});
 }

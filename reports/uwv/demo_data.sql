@@ -68,3 +68,8 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, I
                                ReintegratieGereedDate, ReintegratieDate) VALUES
   (1485, 1485, 0, 1, 0, 1, '2026-12-01', '2026-12-08', '2000-01-01', '2000-01-01', '2000-01-01'),
   (1486, 1486, 1, 1, 1, 1, '2026-11-24', '2000-01-01', '2026-12-02', '2026-12-16', '2026-12-15');
+
+-- The UWV overview chooser's satisfaction report: Ilse Kok rated her successful trajectory on
+-- the last day of November 2026, with a comment.
+UPDATE uwvtraject SET KTO = 1, KTODatum = '2026-11-30', KTORes_Id = 1, KTOOms = 'Binnen drie maanden aan het werk'
+  WHERE Ident = 9401 AND KTO = 0;

@@ -1,16 +1,19 @@
 // The launcher nodes of the UWV reports: each report's node in the group of its service, with the
 // client filter and the period of the launcher; the UWV groups' planning, turnover and
-// satisfaction nodes print the shared service reports with the group's product.
+// satisfaction nodes print the shared service reports with the group's product. The UWV overview
+// choosers' items register with them.
 #include "reports/uwv/uwv_report_nodes.h"
 
 #include "core/ui/sel_dates.h"
 #include "reports/employees/kto_rep.h"
 #include "reports/employees/planning_rep.h"
+#include "reports/employees/tijd_budget_rep.h"
 #include "reports/employees/traject_omzet_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 #include "reports/uwv/uwv_afgewezen_rep.h"
 #include "reports/uwv/uwv_bonus_rep.h"
+#include "reports/uwv/uwv_layout_items.h"
 #include "reports/uwv/uwv_job_strippenkaart_rep.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
@@ -35,6 +38,9 @@ void UwvReportNode(int group, int tag, std::function<void(TFOverzichten&, const 
 }  // namespace
 
 void RegisterUwvReportNodes() {
+    UwvReportNode(kUwvReportNodesReint, 5, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten tijd-budget"
+        TFTijdBudgetRep().Print(f.ClFilter(), 3, van, tot);
+    });
     UwvReportNode(kUwvReportNodesReint, 12, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // Trajecten "Afgewezen"
         TFUWVAfgewezenRep().Print(f.ClFilter(), van, tot);
     });
@@ -56,6 +62,9 @@ void RegisterUwvReportNodes() {
             TFKTORep().Print(f.ClFilter(), 3, f.rbToelichtingJa->isChecked(), van, tot);
         },
         launcher::Toelichting);
+    UwvReportNode(kUwvReportNodesJob, 0, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten tijd-budget"
+        TFTijdBudgetRep().Print(f.ClFilter(), 5, van, tot);
+    });
     UwvReportNode(kUwvReportNodesJob, 1, [](TFOverzichten& f, const QDate& van, const QDate& tot) {  // "Trajecten strippenkaart"
         TFUWVJobStrippenkaartRep().Print(f.ClFilter(), van, tot);
     });
@@ -68,4 +77,5 @@ void RegisterUwvReportNodes() {
             TFKTORep().Print(f.ClFilter(), 5, f.rbToelichtingJa->isChecked(), van, tot);
         },
         launcher::Toelichting);
+    RegisterUwvChooserItems();
 }
