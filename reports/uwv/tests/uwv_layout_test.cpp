@@ -283,6 +283,8 @@ protected:
             "insert into uwvjobtraject (Client_Id, KTO, KTODatum, KTORes_Id, KTOOms) values (1, 1, '2026-10-01', 1, 'Fijne coach')");
     }
     void TearDown() override {
+        // The other tests of this binary keep no job-coaching rows of their own.
+        CustomerExec("delete from uwvjob; delete from uwvjobtraject; delete from ktores");
         TFUWVLayout::ClearItems();
         TFUWVJobLayout::ClearItems();
         TFOverzichten::Today = saved_;
