@@ -3,10 +3,14 @@
 #pragma once
 
 #include "app/tests/whole_program_fixture.h"
+#include "clients/lists/fr_dienst_clienten.h"
+#include "clients/lists/fr_diensten.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "reports/launcher/overzichten.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -23,6 +27,34 @@ inline void ExpectReportPreview(ProgramDriver& d, const QStringList& texts) {
             if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });
+}
+
+inline TFrDiensten* ServicesTab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
+inline TFrDienstClienten* ServiceList(int product) { return ServicesTab() ? ServicesTab()->List(product) : nullptr; }
+
+// On the services tab: shows the list of the service (product) and clicks the item (object name)
+// of its menu, whose text must be what.
+inline void OpenServiceListItem(ProgramDriver& d, int product, const char* item, const char* what) {
+    d.Step(QString("the list of service %1 exists").arg(product),
+           [product] { return ServicesTab() && ServicesTab()->isVisible() && ServiceList(product); },
+           [&d, product] {
+               QWidget* page = ServiceList(product)->parentWidget();
+               if (!ServicesTab()->PageControl->VisiblePages().contains(page)) return d.Fail("the list is not offered");
+               ServicesTab()->PageControl->SetCurrentPage(page);
+           });
+    d.Step(QString("the list of service %1 is shown").arg(product),
+           [product] { return ServicesTab()->CurrentList() == ServiceList(product) && ServiceList(product)->isVisible(); },
+           [product] {
+               TFrDienstClienten* l = ServiceList(product);
+               emit l->DBGrid1->customContextMenuRequested(l->DBGrid1->viewport()->rect().center());
+           });
+    d.Step(QString("the menu of service %1 shows").arg(product), [product] { return ServiceList(product)->PopupMenu->isVisible(); },
+           [&d, product, item, what] {
+               TFrDienstClienten* l = ServiceList(product);
+               auto* a = l->findChild<QAction*>(QLatin1String(item));
+               if (!a || a->text() != QString::fromUtf8(what) || !ClickItem(l->PopupMenu, a))
+                   d.Fail(QString("\"%1\" not offered").arg(QString::fromUtf8(what)));
+           });
 }
 
 // Clicks the launcher's node of that caption in the group, lets set fill its panels and clicks

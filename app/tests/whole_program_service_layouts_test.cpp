@@ -2,10 +2,8 @@
 // overzichten", whose indication list on today previews the listed client; the job-coaching
 // list's "Cliënten overzichten" closes on "Annuleren" without a report; the general-trajectory
 // list's "Traject overzichten" previews the work in progress.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
-#include "clients/lists/fr_dienst_clienten.h"
-#include "clients/lists/fr_diensten.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "core/ui/sel_dates.h"
@@ -21,33 +19,6 @@ namespace {
 
 using namespace wholeprogram;
 using programtest::ProgramDriver;
-
-TFrDiensten* ServiceLayoutsServices() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
-TFrDienstClienten* ServiceLayoutsList(int product) { return ServiceLayoutsServices() ? ServiceLayoutsServices()->List(product) : nullptr; }
-
-// Shows the service's list and opens its menu item.
-void ServiceLayoutsOpen(ProgramDriver& d, int product, const char* item, const char* what) {
-    d.Step(QString("the list of service %1 exists").arg(product),
-           [product] { return ServiceLayoutsServices() && ServiceLayoutsServices()->isVisible() && ServiceLayoutsList(product); },
-           [&d, product] {
-               QWidget* page = ServiceLayoutsList(product)->parentWidget();
-               if (!ServiceLayoutsServices()->PageControl->VisiblePages().contains(page)) return d.Fail("the list is not offered");
-               ServiceLayoutsServices()->PageControl->SetCurrentPage(page);
-           });
-    d.Step(QString("the list of service %1 is shown").arg(product),
-           [product] { return ServiceLayoutsServices()->CurrentList() == ServiceLayoutsList(product) && ServiceLayoutsList(product)->isVisible(); },
-           [product] {
-               TFrDienstClienten* l = ServiceLayoutsList(product);
-               emit l->DBGrid1->customContextMenuRequested(l->DBGrid1->viewport()->rect().center());
-           });
-    d.Step(QString("the menu of service %1 shows").arg(product), [product] { return ServiceLayoutsList(product)->PopupMenu->isVisible(); },
-           [&d, product, item, what] {
-               TFrDienstClienten* l = ServiceLayoutsList(product);
-               auto* a = l->findChild<QAction*>(QLatin1String(item));
-               if (!a || a->text() != QString::fromUtf8(what) || !ClickItem(l->PopupMenu, a))
-                   d.Fail(QString("\"%1\" not offered").arg(QString::fromUtf8(what)));
-           });
-}
 
 TEST_F(WholeProgramTest, TheServiceListsOpenTheirOverviewChoosersAndPreviewTheChosenReport) {
     coretest::Databases::Get().customer->Exec(
@@ -66,7 +37,7 @@ TEST_F(WholeProgramTest, TheServiceListsOpenTheirOverviewChoosersAndPreviewTheCh
     ProgramDriver d;
     FirstStart(d);
     OpenMainTab(d, "TabDiensten", "the services tab");
-    ServiceLayoutsOpen(d, 1, "Zorgcontractoverzichten1", "Zorgcontract overzichten");
+    OpenServiceListItem(d, 1, "Zorgcontractoverzichten1", "Zorgcontract overzichten");
     d.OnWindow("TFConLayout", [&d](QWidget& w) {
         auto& layout = dynamic_cast<TFConLayout&>(w);
         if (w.windowTitle() != "Zorgcontract overzichten") d.Fail("wrong caption " + w.windowTitle());
@@ -81,11 +52,11 @@ TEST_F(WholeProgramTest, TheServiceListsOpenTheirOverviewChoosersAndPreviewTheCh
             if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });
-    d.Step("back on the contract list", [] { return !QApplication::activeModalWidget() && ServiceLayoutsList(1)->isVisible(); }, [] {});
-    ServiceLayoutsOpen(d, 2, "Clientenoverzichten1", "Cliënten overzichten");
+    d.Step("back on the contract list", [] { return !QApplication::activeModalWidget() && ServiceList(1)->isVisible(); }, [] {});
+    OpenServiceListItem(d, 2, "Clientenoverzichten1", "Cliënten overzichten");
     d.OnWindow("TFJobLayout", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
     d.Step("the job-coaching chooser closed without a report", [] { return !QApplication::activeModalWidget(); }, [] {});
-    ServiceLayoutsOpen(d, 7, "Trajectoverzichten1", "Traject overzichten");
+    OpenServiceListItem(d, 7, "Trajectoverzichten1", "Traject overzichten");
     d.OnWindow("TFAlgLayout", [&d](QWidget& w) {
         auto& layout = dynamic_cast<TFAlgLayout&>(w);
         layout.Items->button(TFAlgLayout::OHW)->click();
