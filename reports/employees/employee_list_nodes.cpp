@@ -5,6 +5,7 @@
 #include "reports/employees/employee_list_nodes.h"
 
 #include "core/ui/sel_week.h"
+#include "reports/employees/hours_report_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
@@ -45,6 +46,7 @@ void RegisterEmployeeListNodes() {
 }
 
 void RegisterEmployeeChooserItems() {
+    RegisterHoursChooserItems();
     using L = TFMedwLayout;
     L::RegisterItem(0, [](L&) { TFMedwRep().Print(false); });
     L::RegisterItem(1, [](L&) { TFMedwRep().PrintAanw(); });

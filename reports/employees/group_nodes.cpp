@@ -6,6 +6,7 @@
 
 #include "core/ui/sel_dates.h"
 #include "core/ui/select_medw.h"
+#include "reports/employees/hours_report_nodes.h"
 #include "reports/employees/medw_dipl_reg_rep.h"
 #include "reports/employees/medw_exp_filter_rep.h"
 #include "reports/employees/medw_overleg_rep.h"
@@ -42,6 +43,7 @@ int GroupNodesPick() {
 }  // namespace
 
 void RegisterEmployeeGroupNodes() {
+    RegisterHoursReportNodes();
     GroupNode(kEmployeeGroup, 9, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerker"
         const int MwId = GroupNodesPick();
         if (MwId < 1) return;

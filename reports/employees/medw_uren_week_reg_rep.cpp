@@ -11,7 +11,7 @@
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
 #include "reports/clients/rep_form.h"
-#include "reports/clients/rep_form.h"
+#include "reports/employees/medw_uren_reg_rep.h"
 
 #include <cmath>
 
@@ -40,8 +40,6 @@ Label& MedwUrenWeekRegRepRight(Band& band, double left, double top, double width
 
 QString Dec(double v) { return QStringLiteral("(") + ui::FormatFloat(QStringLiteral("#,##0.00"), v) + QStringLiteral(")"); }
 
-const QString kMedwUrenWeekRegRepClName = QStringLiteral(
-    "Replace(Concat_WS(', ', cl.AchterNaam, cl.AchterNaamTV, cl.Roepnaam), ', ,', ',')");
 
 }  // namespace
 
@@ -53,52 +51,12 @@ QString TFMedwUrenWeekRegRep::WeekSql(int MwId, const QDate& Van) {
     // The employee and the seven days are bound: :MwId, :VanDate, :TotDate.
     Q_UNUSED(MwId);
     Q_UNUSED(Van);
-    const QString m = QStringLiteral(":MwId");
-    const QString period = QStringLiteral(" lb.Datum>=:VanDate and lb.Datum<=:TotDate");
-    auto part = [&](int type, int sort, const QString& from, const QString& hours, const QString& ident,
-                    const QString& name, const QString& verlof, const QString& extra, const QString& medw) {
-        return QStringLiteral(" Select %1 Type, %2 Soort, lb.Datum, Sum(%3) TotUren, %4 clIdent, %5 Verlof, %6 clName from ")
-                   .arg(type)
-                   .arg(sort)
-                   .arg(hours, ident, verlof, name) +
-               from + QStringLiteral(" where") + period + QStringLiteral(" and lb.") + medw + QStringLiteral("=") + m +
-               extra + QStringLiteral(" group by lb.Datum, ") + ident;
-    };
-    const QString uren = QStringLiteral("lb.Uren");
-    const QString medw = QStringLiteral("Medw_Id");
-    auto actlog = [&](int type, int logType, const QString& table, const QString& prefix, const QString& column) {
-        return part(type, type, QStringLiteral("actlog lb left join %1 r on r.Ident=lb.Source_Id").arg(table), uren,
-                    QStringLiteral("lb.Source_Id"), QStringLiteral("Concat('%1', Coalesce(r.%2, ''))").arg(prefix, column),
-                    QStringLiteral("lb.Source_Id"), QStringLiteral(" and lb.LogType=%1").arg(logType), medw);
-    };
-    const QString client = QStringLiteral("Coalesce(") + kMedwUrenWeekRegRepClName + QStringLiteral(", '')");
-    const QStringList parts{
-        part(1, 1, QStringLiteral("weeklogboek lb left join clienten cl on cl.Ident=lb.Client_Id"),
-             QStringLiteral("lb.ReisUren+lb.DirecteUren+lb.IndirecteUren"), QStringLiteral("lb.Client_Id"), client,
-             QStringLiteral("lb.Client_Id"), QString(), medw),
-        part(2, 1, QStringLiteral("logboek lb left join clienten cl on cl.Ident=lb.Client_Id"), uren,
-             QStringLiteral("lb.Client_Id"), client, QStringLiteral("lb.Client_Id"), QStringLiteral(" and lb.Client_Id<>0"),
-             medw),
-        part(3, 3, QStringLiteral("logboek lb left join ppt p on p.Ident=lb.Source_Id"), uren, QStringLiteral("lb.Source_Id"),
-             QStringLiteral("Concat('Project: ', Coalesce(p.Naam, ''))"), QStringLiteral("lb.Source_Id"),
-             QStringLiteral(" and lb.Client_Id=0"), medw),
-        actlog(4, 0, QStringLiteral("werkgevers"), QStringLiteral("Werkgever: "), QStringLiteral("Naam")),
-        actlog(5, 1, QStringLiteral("wgtraject"), QStringLiteral("Werkgevertraject: "), QStringLiteral("Oms")),
-        actlog(4, 4, QStringLiteral("opdrachtgevers"), QStringLiteral("Opdrachtgever: "), QStringLiteral("Naam")),
-        actlog(5, 5, QStringLiteral("wgtraject"), QStringLiteral("Opdrachtgever verkoop-traject: "), QStringLiteral("Oms")),
-        part(6, 6, QStringLiteral("intwerk_logboek lb left join enum_intwerkcat c on c.Ident=lb.IntWerkCat_Id"), uren,
-             QStringLiteral("lb.IntWerkCat_Id"), QStringLiteral("Concat('Internwerk: ', Coalesce(c.Cat, ''))"),
-             QStringLiteral("lb.IntWerkCat_Id"), QString(), QStringLiteral("Medew_Id")),
-        part(7, 7, QStringLiteral("verlof_logboek lb left join enum_verlof c on c.Ident=lb.VerlofCat_Id"), uren,
-             QStringLiteral("lb.VerlofCat_Id"), QStringLiteral("Concat('Verlof/Ziekte: ', Coalesce(c.Cat, ''))"),
-             QStringLiteral("Coalesce(Max(c.VerlofType), 0)"), QString(), QStringLiteral("Medew_Id")),
-    };
-    // One row per line and day. The line text is part of the key, so an employer and a
+    // One row per line and day. The relation kind is part of the key, so an employer and a
     // commissioner that share a number stay two lines.
-    return QStringLiteral("Select Max(Type) Type, Soort, Datum, clIdent, Sum(TotUren) uren, clName, Max(Verlof) Verlof "
+    return QStringLiteral("Select Max(Type) Type, Soort, Rel, Datum, clIdent, Sum(TotUren) uren, Max(clName) clName, Max(Verlof) Verlof "
                           "from ( ") +
-           parts.join(QStringLiteral(" Union All")) +
-           QStringLiteral(" ) Log group by Soort, clName, clIdent, Datum order by Soort, clName, clIdent, Datum");
+           TFMedwUrenRegRep::UnionSql() +
+           QStringLiteral(" ) Log group by Soort, Rel, clIdent, Datum order by Soort, clName, Rel, clIdent, Datum");
 }
 
 TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
@@ -148,8 +106,8 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
         }
         const RowRef next = rep.PeekRow(1);
         const bool more = next.Valid() && next.AsInteger(QStringLiteral("Soort")) == row.AsInteger(QStringLiteral("Soort")) &&
-                          next.AsInteger(QStringLiteral("clIdent")) == row.AsInteger(QStringLiteral("clIdent")) &&
-                          next.AsString(QStringLiteral("clName")) == row.AsString(QStringLiteral("clName"));
+                          next.AsInteger(QStringLiteral("Rel")) == row.AsInteger(QStringLiteral("Rel")) &&
+                          next.AsInteger(QStringLiteral("clIdent")) == row.AsInteger(QStringLiteral("clIdent"));
         if (more) {
             print = false;
             return;
