@@ -76,8 +76,8 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
     });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);
-        // The reports that are not there are not offered.
-        if (!f.ItemButton(18) || f.ItemButton(22)) d.Fail("the chooser offers the wrong reports");
+        // Every report of the chooser is offered.
+        if (!f.ItemButton(18) || !f.ItemButton(22)) d.Fail("the chooser offers the wrong reports");
         ui::drive::Click(f.ItemButton(17));
         if (f.gbBewaartermijn->isHidden()) d.Fail("the retention term is not asked");
         f.eJaren->setValue(5);

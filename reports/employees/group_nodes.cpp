@@ -23,7 +23,11 @@ namespace {
 constexpr int kEmployeeGroup = 10;  // "Medewerkers"
 constexpr int kHRGroup = 11;        // "Medewerkers (HR)"
 
-void GroupNode(int group, int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
+void HrNode(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) { EmployeeGroupNode(kHRGroup, tag, shown, std::move(run)); }
+
+}  // namespace
+
+void EmployeeGroupNode(int group, int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
     launcher::Node n;
     n.Group = group;
     n.Tag = tag;
@@ -32,25 +36,20 @@ void GroupNode(int group, int tag, launcher::Panels shown, std::function<void(TF
     launcher::RegisterNode(std::move(n));
 }
 
-void HrNode(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) { GroupNode(kHRGroup, tag, shown, std::move(run)); }
-
-// An employee among those the user may see; 0 when cancelled.
-int GroupNodesPick() {
+int EmployeeGroupPick() {
     if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
     return FSelectMedw->Select();
 }
 
-}  // namespace
-
 void RegisterEmployeeGroupNodes() {
     RegisterHoursReportNodes();
-    GroupNode(kEmployeeGroup, 9, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerker"
-        const int MwId = GroupNodesPick();
+    EmployeeGroupNode(kEmployeeGroup, 9, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerker"
+        const int MwId = EmployeeGroupPick();
         if (MwId < 1) return;
         TFTijdBudgetRep rep;
         rep.PrintMedw(MwId, f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
     });
-    GroupNode(kEmployeeGroup, 10, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerkers"
+    EmployeeGroupNode(kEmployeeGroup, 10, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget medewerkers"
         TFTijdBudgetRep rep;
         rep.PrintMedw(0, f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
     });

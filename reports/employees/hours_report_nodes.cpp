@@ -4,7 +4,7 @@
 #include "reports/employees/hours_report_nodes.h"
 
 #include "core/ui/sel_dates.h"
-#include "core/ui/select_medw.h"
+#include "reports/employees/group_nodes.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/employees/medw_uren_reg_rep.h"
 #include "reports/employees/medw_uren_week_reg_rep.h"
@@ -20,20 +20,6 @@ namespace {
 
 constexpr int kHoursPersonal = 0;    // "Persoonlijke overzichten"
 constexpr int kHoursEmployees = 10;  // "Medewerkers"
-
-void HoursNode(int group, int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
-    launcher::Node n;
-    n.Group = group;
-    n.Tag = tag;
-    n.Shown = shown;
-    n.Run = std::move(run);
-    launcher::RegisterNode(std::move(n));
-}
-
-int HoursPickEmployee() {
-    if (!FSelectMedw) FSelectMedw = new TFSelectMedw;
-    return FSelectMedw->Select();
-}
 
 // The week tab gives the week grid, the other tabs the registrations over the period.
 void HoursUrenReg(bool weekTab, int MwId, const QDate& van, const QDate& tot) {
@@ -54,27 +40,27 @@ void HoursNoShow(const QDate& van, const QDate& tot) { TFWMONoShowRep().Print(va
 
 void RegisterHoursReportNodes() {
     using T = TFOverzichten::TimeTab;
-    HoursNode(kHoursPersonal, 1, launcher::Periodes2, [](TFOverzichten& f) {  // "Uren-registratie"
+    EmployeeGroupNode(kHoursPersonal, 1, launcher::Periodes2, [](TFOverzichten& f) {  // "Uren-registratie"
         HoursUrenReg(f.TimeChoice() == T::Week, f.User(), f.TimeVan(), f.TimeTot());
     });
-    HoursNode(kHoursPersonal, 2, launcher::Periodes2, [](TFOverzichten& f) {  // "WMO/JW uren-registratie"
+    EmployeeGroupNode(kHoursPersonal, 2, launcher::Periodes2, [](TFOverzichten& f) {  // "WMO/JW uren-registratie"
         if (f.User() > 0) TFMedwWMOUrenRegRep().Print(f.User(), f.TimeVan(), f.TimeTot());
     });
-    HoursNode(kHoursPersonal, 4, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget"
+    EmployeeGroupNode(kHoursPersonal, 4, launcher::DatumVanTot, [](TFOverzichten& f) {  // "Tijd-budget"
         TFTijdBudgetRep().PrintMedw(f.User(), f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
     });
-    HoursNode(kHoursEmployees, 5, launcher::Periodes2, [](TFOverzichten& f) {  // "Uren-registratie medewerker"
-        const int MwId = HoursPickEmployee();
+    EmployeeGroupNode(kHoursEmployees, 5, launcher::Periodes2, [](TFOverzichten& f) {  // "Uren-registratie medewerker"
+        const int MwId = EmployeeGroupPick();
         if (MwId >= 1) HoursUrenReg(f.TimeChoice() == T::Week, MwId, f.TimeVan(), f.TimeTot());
     });
-    HoursNode(kHoursEmployees, 19, launcher::DatumVanTot, [](TFOverzichten& f) {  // "WMO/JW medewerkers No-show"
+    EmployeeGroupNode(kHoursEmployees, 19, launcher::DatumVanTot, [](TFOverzichten& f) {  // "WMO/JW medewerkers No-show"
         HoursNoShow(f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
     });
-    HoursNode(kHoursEmployees, 21, launcher::Periodes2 | launcher::Periodes2Cum, [](TFOverzichten& f) {  // "WMO/JW uren-registratie medewerker"
-        const int MwId = HoursPickEmployee();
+    EmployeeGroupNode(kHoursEmployees, 21, launcher::Periodes2 | launcher::Periodes2Cum, [](TFOverzichten& f) {  // "WMO/JW uren-registratie medewerker"
+        const int MwId = EmployeeGroupPick();
         if (MwId >= 1) HoursWmoUrenReg(f.TimeChoice() == T::Week && f.CumPerWeek(), MwId, f.TimeVan(), f.TimeTot());
     });
-    HoursNode(kHoursEmployees, 22, launcher::Periodes2, [](TFOverzichten& f) {  // "WMO/JW uren-registratie alle medewerkers"
+    EmployeeGroupNode(kHoursEmployees, 22, launcher::Periodes2, [](TFOverzichten& f) {  // "WMO/JW uren-registratie alle medewerkers"
         TFMedwWMOUrenRegRep().PrintAll(f.TimeVan(), f.TimeTot());
     });
 }
