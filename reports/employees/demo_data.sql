@@ -63,3 +63,12 @@ INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datu
   (9441, 1, 2, 0, 901, '2026-12-15', '10:00', 2026, 51, 0.25, 1.966667, 0, 'Huisbezoek');
 INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
   (9441, 2, 901, '2026-12-15', '13:30', 1.5, 'Werkoverleg team');
+
+-- The hours registration reports of the demo login in week 51 of 2026: a visit to Marieke Visser
+-- that was a no-show, an employer's and a commissioner's hour and a half and three quarters.
+INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Tijd, Jaar, Week, ReisUren, DirecteUren,
+  IndirecteUren, NoShowAct, Onderwerp) VALUES
+  (9451, 1, 1, 0, 901, '2026-12-18', '09:30', 2026, 51, 0.25, 0, 0.216667, 1, 'Niet thuis');
+INSERT IGNORE INTO actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Tijd, Omschrijving, Uren) VALUES
+  (9451, 0, 1, 1, '2026-12-14', '13:00', 'Werkplekbezoek bakkerij', 1.5),
+  (9452, 4, 901, 1, '2026-12-17', '15:00', 'Overleg Wmo-consulent', 0.75);

@@ -98,6 +98,7 @@ TFRepForm::Outcome TFMedwUrenRegRep::Prepare(int medw, const QDate& van, const Q
     SetTitle(QStringLiteral("Uren registratie: ") + FCvsComProc->GetMedwName(medw));
     SetPeriod(QStringLiteral("Van ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot));
     SetFooterAndRegion();
+    QuickRep1().ItemAs<report::Label>(QStringLiteral("LRegio")).SetCaption(QString());
     // Overtime never shows; one line per order, relation kind and identifier.
     const QString sql = QStringLiteral("Select Soort, Rel, clIdent, Max(clName) clName, cast(Sum(Minuten) as signed) Minuten from (") + UnionSql() +
                         QStringLiteral(" ) Log where not (Type=7 and Verlof=2) group by Soort, Rel, clIdent order by Soort, clName, Rel, clIdent");

@@ -27,14 +27,14 @@ QString NoShowRepPerc(int part, int whole) {
 TFWMONoShowRep::TFWMONoShowRep() : TFRepForm("TFWMONoShowRep", QPageLayout::Landscape) {
     QuickRep1().SetExportFormats(EmployeeReportExports());
     report::Report& r = QuickRep1();
-    cols_ = {{QStringLiteral("Medewerker"), QStringLiteral("LongName"), 2, 42},
-             {QStringLiteral("Cliënt"), QStringLiteral("clName"), 45, 46},
-             {QStringLiteral("Opdrachtgever"), QStringLiteral("OpdrNaam"), 92, 36},
-             {QStringLiteral("Aantal"), QStringLiteral("LReg"), 129, 20, true},
-             {QStringLiteral("Aantal"), QStringLiteral("LNoShow"), 150, 16, true},
-             {QStringLiteral("Perc."), QStringLiteral("LPerc"), 167, 20, true},
-             {QStringLiteral("Week"), QStringLiteral("LBudget"), 188, 16, true},
-             {QStringLiteral("Afw. Week"), QStringLiteral("LAfwBudget"), 205, 19, true},
+    cols_ = {{QStringLiteral("Medewerker"), QStringLiteral("LongName"), 2, 40},
+             {QStringLiteral("Cliënt"), QStringLiteral("clName"), 43, 44},
+             {QStringLiteral("Opdrachtgever"), QStringLiteral("OpdrNaam"), 88, 34},
+             {QStringLiteral("Aantal"), QStringLiteral("LReg"), 123, 22, true},
+             {QStringLiteral("Aantal"), QStringLiteral("LNoShow"), 146, 17, true},
+             {QStringLiteral("Perc."), QStringLiteral("LPerc"), 164, 21, true},
+             {QStringLiteral("Week"), QStringLiteral("LBudget"), 186, 15, true},
+             {QStringLiteral("Afw. Week"), QStringLiteral("LAfwBudget"), 203, 21, true},
              {QStringLiteral("Caseload"), QStringLiteral("LLoad"), 225, 17, true},
              {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 243, 15, true},
              {QStringLiteral("Gemiste"), QStringLiteral("LGemisteInzet"), 259, 17, true}};
@@ -101,21 +101,21 @@ TFWMONoShowRep::TFWMONoShowRep() : TFRepForm("TFWMONoShowRep", QPageLayout::Land
     };
 
     report::Band& total = r.AddChild(line, 12, QStringLiteral("ChildBand2"));
-    tots_ = {{QString(), QStringLiteral("LTot"), 2, 126},
-             {QString(), QStringLiteral("LTotReg"), 129, 20, true},
-             {QString(), QStringLiteral("LTotNoShow"), 150, 16, true},
-             {QString(), QStringLiteral("LTotPerc"), 167, 20, true},
+    tots_ = {{QString(), QStringLiteral("LTot"), 2, 120},
+             {QString(), QStringLiteral("LTotReg"), 123, 22, true},
+             {QString(), QStringLiteral("LTotNoShow"), 146, 17, true},
+             {QString(), QStringLiteral("LTotPerc"), 164, 21, true},
              {QString(), QStringLiteral("LTotLoad"), 225, 17, true},
              {QString(), QStringLiteral("LTotInzet"), 243, 15, true},
              {QString(), QStringLiteral("LTotGemisteInzet"), 259, 17, true}};
-    total.AddHorizontalLine(129, 0.3, 147);
+    total.AddHorizontalLine(123, 0.3, 153);
     for (const Column& c : tots_) {
         report::Label& l = total.AddLabel({c.left, 0.8, c.width, 5}, QString(), c.name);
         l.SetFont(kLine.Bold());
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
-    total.AddLabel({2, 6.2, 126, 5}, QString(), QStringLiteral("LClienturen")).SetFont(kLine);
-    total.AddLabel({129, 6.2, 20, 5}, QString(), QStringLiteral("LCaseload")).SetFont(kLine);
+    total.AddLabel({2, 6.2, 120, 5}, QString(), QStringLiteral("LClienturen")).SetFont(kLine);
+    total.AddLabel({123, 6.2, 22, 5}, QString(), QStringLiteral("LCaseload")).SetFont(kLine);
     total.ItemAs<report::Label>(QStringLiteral("LCaseload")).SetAlignment(Qt::AlignRight);
     total.AddLabel({225, 6.2, 17, 5}, QStringLiteral("Gemist:"), QStringLiteral("LGemist")).SetFont(kLine);
     report::Label& casePerc = total.AddLabel({243, 6.2, 33, 5}, QString(), QStringLiteral("LCaseloadPerc"));
