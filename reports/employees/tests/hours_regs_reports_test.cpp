@@ -43,7 +43,8 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1), (8, 'Oostteam', 1, 1), (9, 'Zuidteam', 2, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 7, 3), (12, 'Smit', 'Klaas', '', 8, 3), (13, 'Visser', 'Ilse', '', 0, 3), (14, 'Mulder', 'Eva', '', 9, 3);"
+            " (11, 'Bakker', 'Piet', '', 7, 3), (12, 'Smit', 'Klaas', '', 8, 3), (13, 'Visser', 'Ilse', '', 0, 3), (14, 'Mulder', 'Eva', '', 9, 3),"
+            " (15, 'Dekker', 'Fleur', '', 8, 3);"
             "insert into ondersteuning (Ident, Beschrijving, ReisTijdDeclareren, IndirecteTijdDecl) values (1, 'Begeleiding', 1, 0);"
             "insert into opdrachtgevers (Ident, Naam) values (1, 'Gemeente Assen');"
             "insert into werkgevers (Ident, Naam) values (1, 'Bouwbedrijf Noord');"
@@ -68,7 +69,7 @@ protected:
             " (5, 4, 0, 0, '2026-10-22', 1, 0, 0, 1), (5, 1, 0, 11, '2026-09-30', 9, 0, 0, 1),"
             " (11, 1, 0, 11, '2026-10-05', 1, 0, 0, 1), (12, 3, 0, 14, '2026-10-07', 2, 0, 0, 0),"
             " (12, 5, 0, 15, '2026-10-08', 1, 0, 0, 1), (13, 1, 0, 11, '2026-10-02', 4, 0, 0, 1), (14, 1, 0, 11, '2026-10-02', 3, 0, 0, 0),"
-            " (5, 1, 0, 11, '2027-01-01', 0.783333, 0, 0, 0);"
+            " (5, 1, 0, 11, '2027-01-01', 0.783333, 0, 0, 0), (15, 2, 6, 12, '2026-10-13', 0, 0, 0, 0);"
             // The hours report's other kinds: an employer and a commissioner of the same number,
             // on the period's first and last day, a trajectory, a project, internal work and leave.
             "insert into logboek (Medw_Id, Client_Id, Product, Source_Id, Datum, Uren) values"
@@ -295,7 +296,12 @@ TEST_F(HoursRegsReportsTest, TheWmoHoursOfAllEmployeesAndPerWeek) {
     const int piet = int(dump.indexOf("Noordteam / Piet Bakker"));
     const int klaas = int(dump.indexOf("Oostteam / Klaas Smit"));
     EXPECT_TRUE(piet >= 0 && piet < jan && jan < klaas) << dump.toStdString();
-    EXPECT_EQ(dump.count("Totaal uren (decimalen):"), 3);
+    EXPECT_EQ(dump.count("Totaal uren (decimalen):"), 4);
+    // A registration without time: its shares of nothing are "---".
+    const int fleur = int(dump.indexOf("Oostteam / Fleur Dekker"));
+    EXPECT_TRUE(jan < fleur && fleur < klaas) << dump.toStdString();
+    EXPECT_EQ(With(dump, {"Pietersen, van, Bob | Emmen | 45A08 | - | - | - | 00:00 | 0,00"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(With(dump, {"Percentage:  | --- | --- | --- | ---"}).size(), 1) << dump.toStdString();
     EXPECT_EQ(With(dump, {"Totaal uren:  | 03:00 | 00:00 | 00:00 | 03:00 | 3,00"}).size(), 1) << dump.toStdString();
     // No team, or a team of another region: not listed.
     EXPECT_FALSE(dump.contains("Ilse Visser"));

@@ -231,6 +231,35 @@ TEST_F(TijdBudgetTest, TheEmployeesListsKeepTheUsersClientRights) {
     EXPECT_EQ(failed.Prepare(3, 99, van, tot), repform::TFRepForm::Outcome::Nothing);
 }
 
+// A trajectory runs in the period when it ends on or after its first day and begins on or before
+// its last day.
+TEST_F(TijdBudgetTest, ATrajectoryRunsInThePeriodFromItsFirstToItsLastDay) {
+    GrantAllClients();
+    struct Bound {
+        const char* name;
+        const char* begin;
+        const char* end;
+        bool in;
+    };
+    const Bound bounds[] = {{"Eindigteerste", "2024-01-01", "2024-03-01", true}, {"Eindigtervoor", "2024-01-01", "2024-02-29", false},
+                            {"Begintlaatste", "2024-03-31", "2024-06-30", true}, {"Beginterna", "2024-04-01", "2024-06-30", false},
+                            {"Omvat", "2024-02-29", "2024-04-01", true}};
+    int id = 40;
+    for (const Bound& b : bounds) {
+        ++id;
+        CustomerExec(QString("insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, Active, pPGB) values (%1, '%2', 'R', 1, 1, 1);"
+                             "insert into pgb (Client_Id, Status, Verantw1_Id) values (%1, 3, 5);"
+                             "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values (%1, %1, 1, '%3', '%4', 1)")
+                         .arg(id)
+                         .arg(b.name, b.begin, b.end));
+    }
+    TFTijdBudgetRep rep;
+    rep.Today = QDate(2024, 3, 16);
+    ASSERT_EQ(rep.Prepare(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), repform::TFRepForm::Outcome::Show);
+    const QString dump = BudgetDump(rep);
+    for (const Bound& b : bounds) EXPECT_EQ(dump.contains(b.name), b.in) << b.name << "\n" << dump.toStdString();
+}
+
 // A list whose hours cannot be read is logged at level 1 and told; no preview, nothing half shown.
 TEST_F(TijdBudgetTest, AListWhoseHoursCannotBeReadIsLoggedAndTold) {
     struct Case {
