@@ -24,15 +24,15 @@ namespace {
 // as no variant shows both.
 const std::vector<Column>& UwvTrajectsColumns() {
     static const std::vector<Column> cols = {
-        {QString(), QStringLiteral("QRLOrdernr"), 2, 26},
-        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 29, 24},
-        {QStringLiteral("Cliënt"), QStringLiteral("LClient"), 54, 58},
-        {QString(), QStringLiteral("QEindRapport"), 113, 22},
-        {QString(), QStringLiteral("QBDate"), 136, 34},
-        {QString(), QStringLiteral("QEDate"), 171, 48},
-        {QString(), QStringLiteral("QRLSucces"), 220, 26},
-        {QString(), QStringLiteral("QRLEindFact"), 247, 30, true},
-        {QString(), QStringLiteral("LDLT3"), 220, 30, true},
+        {QString(), QStringLiteral("QRLOrdernr"), 2, 32},
+        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 35, 22},
+        {QStringLiteral("Cliënt"), QStringLiteral("LClient"), 58, 56},
+        {QString(), QStringLiteral("QEindRapport"), 115, 22},
+        {QString(), QStringLiteral("QBDate"), 138, 30},
+        {QString(), QStringLiteral("QEDate"), 169, 46},
+        {QString(), QStringLiteral("QRLSucces"), 216, 26},
+        {QString(), QStringLiteral("QRLEindFact"), 245, 32, true},
+        {QString(), QStringLiteral("LDLT3"), 216, 30, true},
     };
     return cols;
 }
@@ -136,6 +136,11 @@ void TFUWVTrajectsRep::BuildBands() {
         report::Label& l = row.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
         l.SetFont(kLine);
         if (c.right) l.SetAlignment(Qt::AlignRight);
+        // An order number, a name or a remark longer than its column goes on over more lines.
+        if (c.name == QLatin1String("QRLOrdernr") || c.name == QLatin1String("LClient") || c.name == QLatin1String("QEDate")) {
+            l.SetWordWrap(true);
+            l.SetAutoStretch(true);
+        }
     }
     row.BeforePrint = [this, lineAt](report::Band& band, bool& print) {
         const Line* line = lineAt();
@@ -154,8 +159,8 @@ void TFUWVTrajectsRep::BuildBands() {
     report::Band& summary = r.AddBand(report::BandType::Summary, 8, QStringLiteral("QRBand2"));
     summary.AddHorizontalLine(0, 0.5, Width());
     summary.AddLabel({2, 1.5, Width() - 4, 5}, QString(), QStringLiteral("LTotRes")).SetFont(kLine.Bold());
-    summary.AddLabel({136, 1.5, 80, 5}, QString(), QStringLiteral("LDLT4")).SetFont(kLine.Bold());
-    report::Label& average = summary.AddLabel({220, 1.5, 30, 5}, QString(), QStringLiteral("LDLT5"));
+    summary.AddLabel({138, 1.5, 76, 5}, QString(), QStringLiteral("LDLT4")).SetFont(kLine.Bold());
+    report::Label& average = summary.AddLabel({216, 1.5, 30, 5}, QString(), QStringLiteral("LDLT5"));
     average.SetFont(kLine.Bold());
     average.SetAlignment(Qt::AlignRight);
     AddFooter();
