@@ -4,6 +4,7 @@
 #include "core/procs/obj_traject.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "reports/uwv/uwv_rep_sql.h"
 
 using namespace repform;
 
@@ -26,6 +27,7 @@ TFUWVAfgewezenRep::TFUWVAfgewezenRep() : TFRepForm("TFUWVAfgewezenRep", QPageLay
     AddPageHeader(UwvAfgewezenColumns(), true, QStringLiteral("Periode:"));
     QuickRep1().SetCsvPageHeaderEveryPage(false);
     report::Band& detail = AddDetail(UwvAfgewezenColumns());
+    UwvWrapLabels(detail, {"LclName", "LMedw"});
     detail.BeforePrint = [this](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         Fill(band, UwvAfgewezenColumns(),

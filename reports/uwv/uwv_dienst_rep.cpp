@@ -7,6 +7,7 @@
 #include "core/procs/obj_traject.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/uwv/uwv_rep_sql.h"
 
 #include <QHash>
 
@@ -21,11 +22,11 @@ const std::vector<Column>& UwvDienstColumns() {
     static const std::vector<Column> cols = {
         {QStringLiteral("1ste verantwoordelijke"), QStringLiteral("QRMedw"), 2, 44},
         {QStringLiteral("Cliënt"), QStringLiteral("QRDBText2"), 47, 44},
-        {QStringLiteral("Type"), QStringLiteral("LType"), 92, 22},
-        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 115, 22},
-        {QStringLiteral("Begeleiding"), QStringLiteral("LBegeleiding"), 138, 20, true},
-        {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 159, 16, true},
-        {QStringLiteral("Evaluatie"), QStringLiteral("LDatum"), 177, 20},
+        {QStringLiteral("Type"), QStringLiteral("LType"), 92, 17},
+        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 110, 20},
+        {QStringLiteral("Begeleiding"), QStringLiteral("LBegeleiding"), 131, 22, true},
+        {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 155, 13, true},
+        {QStringLiteral("Evaluatie"), QStringLiteral("LDatum"), 170, 20},
     };
     return cols;
 }
@@ -52,6 +53,7 @@ void TFUWVDienstRep::BuildBands() {
     AddCaptionLine(header, cols, {{}, {}, {}, {}, QStringLiteral("[uren]"), QStringLiteral("[uren]"), {}});
     QuickRep1().SetCsvPageHeaderEveryPage(false);
     report::Band& detail = AddDetail(cols);
+    UwvWrapLabels(detail, {"QRMedw", "QRDBText2"});
     detail.BeforePrint = [this](report::Band& band, bool& print) {
         const int row = QuickRep1().CurrentRow().Row();
         print = row >= 0 && size_t(row) < Lines.size();

@@ -32,6 +32,7 @@ TFUWVJobStrippenkaartRep::TFUWVJobStrippenkaartRep() : TFRepForm("TFUWVJobStripp
     AddPageHeader(UwvStripColumns(), true, QStringLiteral("Periode:"));
     QuickRep1().SetCsvPageHeaderEveryPage(false);
     report::Band& detail = AddDetail(UwvStripColumns());
+    UwvWrapLabels(detail, {"LclName"});
     detail.BeforePrint = [this](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         Fill(band, UwvStripColumns(),

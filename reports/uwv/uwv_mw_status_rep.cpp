@@ -6,6 +6,7 @@
 #include "core/procs/obj_traject.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/uwv/uwv_rep_sql.h"
 
 using namespace repform;
 
@@ -68,6 +69,7 @@ void TFUWVMwStatusRep::BuildBands() {
         l.SetFont(kLine);
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
+    UwvWrapLabels(child, {"QRClient"});
     child.BeforePrint = [this](report::Band& band, bool& print) {
         const int row = QuickRep1().CurrentRow().Row();
         const Line* line = row >= 0 && size_t(row) < Lines.size() ? &Lines[size_t(row)] : nullptr;

@@ -9,6 +9,7 @@
 #include "invoicing/edit_factuur.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/uwv/uwv_rep_sql.h"
 
 #include <stdexcept>
 
@@ -42,21 +43,21 @@ QString UwvOhwResult(int succes) {
 
 const std::vector<Column>& UwvOhwColumns() {
     static const std::vector<Column> cols = {
-        {QStringLiteral("Cliënt"), QStringLiteral("QRClient"), 2, 44},
-        {QStringLiteral("Begin"), QStringLiteral("QRBeginDate"), 47, 15},
-        {QStringLiteral("Eind"), QStringLiteral("QREndDate"), 63, 15},
-        {QStringLiteral("Loopt"), QStringLiteral("LTijd"), 79, 10, true},
-        {QStringLiteral("Aantal"), QStringLiteral("LMnd"), 90, 10, true},
-        {QStringLiteral("Status"), QStringLiteral("LStatus"), 102, 16},
-        {QStringLiteral("Start"), QStringLiteral("LStart"), 119, 18, true},
-        {QStringLiteral("Eind"), QStringLiteral("LSucc"), 138, 18, true},
-        {QStringLiteral("Eind geen "), QStringLiteral("LGSucc"), 157, 18, true},
-        {QStringLiteral("Bijstel"), QStringLiteral("LBijstel"), 176, 16, true},
-        {QStringLiteral("Maand"), QStringLiteral("LBedrag"), 193, 16, true},
-        {QStringLiteral("Succ"), QStringLiteral("LPerc"), 210, 11, true},
-        {QStringLiteral("Ohw"), QStringLiteral("LOHW"), 222, 18, true},
-        {QStringLiteral("Gefact."), QStringLiteral("LFact"), 241, 18, true},
-        {QStringLiteral("Factuur"), QStringLiteral("LFactDate"), 261, 15},
+        {QStringLiteral("Cliënt"), QStringLiteral("QRClient"), 2, 38},
+        {QStringLiteral("Begin"), QStringLiteral("QRBeginDate"), 42, 15},
+        {QStringLiteral("Eind"), QStringLiteral("QREndDate"), 58, 15},
+        {QStringLiteral("Loopt"), QStringLiteral("LTijd"), 74, 12, true},
+        {QStringLiteral("Aantal"), QStringLiteral("LMnd"), 88, 14, true},
+        {QStringLiteral("Status"), QStringLiteral("LStatus"), 104, 16},
+        {QStringLiteral("Start"), QStringLiteral("LStart"), 121, 18, true},
+        {QStringLiteral("Eind"), QStringLiteral("LSucc"), 140, 18, true},
+        {QStringLiteral("Eind geen"), QStringLiteral("LGSucc"), 161, 19, true},
+        {QStringLiteral("Bijstel"), QStringLiteral("LBijstel"), 181, 15, true},
+        {QStringLiteral("Maand"), QStringLiteral("LBedrag"), 197, 16, true},
+        {QStringLiteral("Succ"), QStringLiteral("LPerc"), 214, 11, true},
+        {QStringLiteral("Ohw"), QStringLiteral("LOHW"), 226, 16, true},
+        {QStringLiteral("Gefact."), QStringLiteral("LFact"), 243, 16, true},
+        {QStringLiteral("Factuur"), QStringLiteral("LFactDate"), 261, 16},
     };
     return cols;
 }
@@ -90,6 +91,7 @@ void TFUWVOHWRep2::BuildBands() {
     r.SetCsvPageHeaderEveryPage(false);
 
     report::Band& detail = AddDetail(cols);
+    UwvWrapLabels(detail, {"QRClient"});
     detail.BeforePrint = [this](report::Band& band, bool& print) {
         const int row = QuickRep1().CurrentRow().Row();
         const Line* line = row >= 0 && size_t(row) < Lines.size() ? &Lines[size_t(row)] : nullptr;
@@ -104,13 +106,13 @@ void TFUWVOHWRep2::BuildBands() {
         l.SetFont(kLine.Bold());
         l.SetAlignment(Qt::AlignRight);
     };
-    total(QStringLiteral("LTotStart"), 60, 77);
-    total(QStringLiteral("LTotSucc"), 138, 18);
-    total(QStringLiteral("LTotGSucc"), 157, 18);
-    total(QStringLiteral("LTotBijstel"), 176, 16);
-    total(QStringLiteral("LTotBedrag"), 193, 16);
-    total(QStringLiteral("LTotOHW"), 222, 18);
-    total(QStringLiteral("LTotFact"), 241, 18);
+    total(QStringLiteral("LTotStart"), 60, 79);
+    total(QStringLiteral("LTotSucc"), 140, 18);
+    total(QStringLiteral("LTotGSucc"), 161, 19);
+    total(QStringLiteral("LTotBijstel"), 181, 15);
+    total(QStringLiteral("LTotBedrag"), 197, 16);
+    total(QStringLiteral("LTotOHW"), 226, 16);
+    total(QStringLiteral("LTotFact"), 243, 16);
     summary.AddLabel({2, 7.5, 60, 5}, QString(), QStringLiteral("LTotTr")).SetFont(kLine);
     summary.AddLabel({65, 7.5, 70, 5}, QString(), QStringLiteral("LSucces")).SetFont(kLine);
     summary.AddLabel({138, 7.5, 135, 5}, QString(), QStringLiteral("LVroegtijdig")).SetFont(kLine);

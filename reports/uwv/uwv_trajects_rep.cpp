@@ -9,6 +9,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/uwv/uwv_rep_sql.h"
 #include "reports/uwv/uwv_succes_rep.h"
 
 #include <QHash>
@@ -136,12 +137,8 @@ void TFUWVTrajectsRep::BuildBands() {
         report::Label& l = row.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
         l.SetFont(kLine);
         if (c.right) l.SetAlignment(Qt::AlignRight);
-        // An order number, a name or a remark longer than its column goes on over more lines.
-        if (c.name == QLatin1String("QRLOrdernr") || c.name == QLatin1String("LClient") || c.name == QLatin1String("QEDate")) {
-            l.SetWordWrap(true);
-            l.SetAutoStretch(true);
-        }
     }
+    UwvWrapLabels(row, {"QRLOrdernr", "LClient", "QEDate"});
     row.BeforePrint = [this, lineAt](report::Band& band, bool& print) {
         const Line* line = lineAt();
         print = line != nullptr;
