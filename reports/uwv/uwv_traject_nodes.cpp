@@ -1,5 +1,5 @@
 // The launcher nodes of the UWV re-integration reports of this folder, in the group
-// "UWV re-integratie".
+// "UWV re-integratie", and the chooser items of the trajectory lists.
 #include "reports/uwv/uwv_traject_nodes.h"
 
 #include "core/data/enum.h"
@@ -8,6 +8,7 @@
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 #include "reports/uwv/uwv_dienst_rep.h"
+#include "reports/uwv/uwv_layout.h"
 #include "reports/uwv/uwv_mw_status_rep.h"
 #include "reports/uwv/uwv_ohw_rep.h"
 #include "reports/uwv/uwv_traject_status_rep.h"
@@ -19,6 +20,19 @@
 namespace {
 
 constexpr int kUwvTrajectNodesGroup = 7;  // "UWV re-integratie"
+
+// The trajectory list of launcher tag (and chooser item) 6 to 11.
+void UwvTrajectNodesList(int tag, int clFilter, const QDate& van, const QDate& tot) {
+    TFUWVTrajectsRep rep;
+    switch (tag) {
+    case 6: rep.PrintIntake(clFilter); break;
+    case 7: rep.PrintInAanvraag(clFilter); break;
+    case 8: rep.PrintTrajectBegin(clFilter, van, tot, false); break;
+    case 9: rep.PrintTrajectEinde(clFilter, van, tot, false); break;
+    case 10: rep.PrintTrajectEinde(clFilter, van, tot, true); break;
+    default: rep.PrintTrajectEindeMw(clFilter, van, tot); break;
+    }
+}
 
 }  // namespace
 
@@ -51,26 +65,19 @@ void RegisterUwvTrajectReportNodes() {
         launcher::RegisterNode(status);
     }
 
-    // The trajectory lists, tags 6 to 11: intake and applied for without a period, then started,
-    // ended by order number with the client's name and anonymous, and ended per employee.
+    // The trajectory lists, tags 6 to 11, in the launcher and as the same items of the UWV
+    // overview chooser: intake and applied for without a period, then started, ended by order
+    // number with the client's name and anonymous, and ended per employee.
     for (int tag = 6; tag <= 11; ++tag) {
         launcher::Node list;
         list.Group = kUwvTrajectNodesGroup;
         list.Tag = tag;
         list.Shown = tag <= 7 ? launcher::ClientFilter : launcher::ClientFilter | launcher::DatumVanTot;
         list.Run = [tag](TFOverzichten& f) {
-            TFUWVTrajectsRep rep;
-            const QDate van = f.FrSelDates1->GetBeginDate(), tot = f.FrSelDates1->GetEndDate();
-            switch (tag) {
-            case 6: rep.PrintIntake(f.ClFilter()); break;
-            case 7: rep.PrintInAanvraag(f.ClFilter()); break;
-            case 8: rep.PrintTrajectBegin(f.ClFilter(), van, tot, false); break;
-            case 9: rep.PrintTrajectEinde(f.ClFilter(), van, tot, false); break;
-            case 10: rep.PrintTrajectEinde(f.ClFilter(), van, tot, true); break;
-            default: rep.PrintTrajectEindeMw(f.ClFilter(), van, tot); break;
-            }
+            UwvTrajectNodesList(tag, f.ClFilter(), f.FrSelDates1->GetBeginDate(), f.FrSelDates1->GetEndDate());
         };
         launcher::RegisterNode(list);
+        TFUWVLayout::RegisterItem(tag, [tag](TFUWVLayout& f) { UwvTrajectNodesList(tag, f.ClFilter, f.PeriodVan(), f.PeriodTot()); });
     }
 
     launcher::Node ohw;
