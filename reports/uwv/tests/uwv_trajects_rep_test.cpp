@@ -107,6 +107,9 @@ TEST_F(UwvTrajectsRepTest, IntakeAndAppliedForListTheLeadTimesToTheDayAndTheirAv
 // by end report or by decision, with the invoice flags and the booked hours of the rate.
 void UwvTrajectsRepTest::Decided() {
     Clients(3, 3);
+    // Frans, Piet Bakker's, lives in the user's other region.
+    CustomerExec("insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, Active, pUWV) values (6, 'Frans', 'R6', 2, 1, 1);"
+                 "insert into uwv (Client_Id, Status, Verantw1_Id) values (6, 3, 11)");
     CustomerExec(
         "insert into uwvtraject (Ident, Client_Id, Status, Beschikking, Traject, OrderNr, BeschikkingStart, BeschikkingEind,"
         " EindRapportGereed, EindrapportDate, Succes, EindFact, StartFact, StartFactBedrag, BonusFact, BonusFactBedrag, BijstelFact,"
@@ -115,6 +118,7 @@ void UwvTrajectsRepTest::Decided() {
         " (20, 1, 3, 1, 0, 'A-20', '2028-02-29', '2028-08-31', 0, '2000-01-01', 0, 0, 1, 1210, 0, 0, 0, 0, 0, 0, 0, 0),"
         " (27, 3, 3, 1, 2, 'C-27', '2028-02-01', '2028-08-01', 0, '2000-01-01', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),"
         " (31, 2, 3, 1, 0, 'B-31', '2028-02-10', '2028-08-10', 0, '2000-01-01', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),"
+        " (32, 6, 3, 1, 2, 'F-32', '2028-02-15', '2028-08-15', 0, '2000-01-01', 0, 0, 1, 605, 0, 0, 0, 0, 0, 0, 0, 0),"
         // Ended successfully on the last day: start and success invoices, the bonus not invoiced.
         " (21, 1, 4, 1, 0, 'A-21', '2027-08-31', '2028-02-29', 1, '2028-02-20', 0, 1, 1, 1210, 0, 605, 0, 0, 0, 0, 2420, 0),"
         // End report on the first day, the decision running on: no success, late success invoiced, no hours.
@@ -164,7 +168,7 @@ TEST_F(UwvTrajectsRepTest, StartedAndEndedListsCountAndRateEachKindAndEmployee) 
         {"started", R::Start, false,
          {"A-20 | Naar werk | Aarts, R1 | 29-02-2028 | 31-08-2028 | Ja", "B-31 | Naar werk | Bos, R2 | 10-02-2028 | 10-08-2028 | Nee",
           "Aantal Naar werk trajecten: 2", "C-27 | Interventie | Claes, R3 | 01-02-2028 | 01-08-2028 | Nee",
-          "Aantal Interventie trajecten: 1", "Totaal aantal = 3"}},
+          "F-32 | Interventie | Frans, R6 | 15-02-2028 | 15-08-2028 | Ja", "Aantal Interventie trajecten: 2", "Totaal aantal = 4"}},
         {"ended by kind", R::Eind, false, endedByKind},
         {"ended anonymous", R::Eind, true, anonymous},
         // Result 1 no success, 2 neutral; a row without an end report shows no result.
@@ -189,12 +193,27 @@ TEST_F(UwvTrajectsRepTest, StartedAndEndedListsCountAndRateEachKindAndEmployee) 
         EXPECT_EQ(UwvTrajectsBody(dump), c.body) << dump.toStdString();
         EXPECT_EQ(Dump(rep), dump) << "a second generation prints the same";
     }
-    // Without the right to all clients: the user's own clients only.
-    SetRights({});
-    R own;
-    ASSERT_EQ(own.Prepare(R::Start, 3, van, tot, false), repform::TFRepForm::Outcome::Show);
-    EXPECT_EQ(UwvTrajectsBody(Dump(own)),
-              (QStringList{"A-20 | Naar werk | Aarts, R1 | 29-02-2028 | 31-08-2028 | Ja", "Aantal Naar werk trajecten: 1", "Totaal aantal = 1"}));
+    // "All clients" within the user's rights.
+    struct Rights {
+        const char* what;
+        QList<int> rights;
+        QStringList body;
+    };
+    const Rights rights[] = {
+        {"no right: his own clients", {},
+         {"A-20 | Naar werk | Aarts, R1 | 29-02-2028 | 31-08-2028 | Ja", "Aantal Naar werk trajecten: 1", "Totaal aantal = 1"}},
+        {"the region right: the clients of his team's region", {Recht::RegioClientenUWV},
+         {"A-20 | Naar werk | Aarts, R1 | 29-02-2028 | 31-08-2028 | Ja", "B-31 | Naar werk | Bos, R2 | 10-02-2028 | 10-08-2028 | Nee",
+          "Aantal Naar werk trajecten: 2", "C-27 | Interventie | Claes, R3 | 01-02-2028 | 01-08-2028 | Nee",
+          "Aantal Interventie trajecten: 1", "Totaal aantal = 3"}},
+    };
+    for (const Rights& c : rights) {
+        SCOPED_TRACE(c.what);
+        SetRights(c.rights);
+        R rep;
+        ASSERT_EQ(rep.Prepare(R::Start, 3, van, tot, false), repform::TFRepForm::Outcome::Show);
+        EXPECT_EQ(UwvTrajectsBody(Dump(rep)), c.body) << Dump(rep).toStdString();
+    }
 }
 
 TEST_F(UwvTrajectsRepTest, NoTrajectoryShowsNoPreviewAndARefusedReadIsLoggedAndTold) {
