@@ -3,11 +3,13 @@
 // the launcher's employee and HR groups the reports of both folders (hr/ includes the launcher's
 // folder, so the nodes of its reports are registered here); the employee lists get the contract
 // hours of hr/, the archive list its menu item, and "Medewerkers overzichten" its chooser with
-// the internal-work items of hr/leave/.
+// the internal-work items of hr/leave/. The client, care, declaration and project groups' nodes
+// are registered here too, the project ones with the project picker of trajectories/.
 #include "startup/employee_report_hooks.h"
 
 #include "core/ui/sel_dates.h"
 #include "core/ui/select_medw.h"
+#include "declarations/reports/decl_group_nodes.h"
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
 #include "hr/leave/int_werk_reps.h"
@@ -15,6 +17,7 @@
 #include "hr/medw_contract.h"
 #include "hr/records/fr_medw_werkafs.h"
 #include "hr/training/fr_medw_expertise.h"
+#include "reports/clients/client_group_nodes.h"
 #include "reports/employees/employee_list_nodes.h"
 #include "reports/employees/employee_nodes.h"
 #include "reports/employees/group_nodes.h"
@@ -30,6 +33,8 @@
 #include "reports/launcher/overzichten.h"
 #include "reports/uwv/uwv_report_nodes.h"
 #include "reports/uwv/uwv_traject_nodes.h"
+#include "trajectories/projects/project_nodes.h"
+#include "trajectories/select_project.h"
 
 #include <functional>
 
@@ -114,6 +119,10 @@ void RegisterEmployeeReportHooks() {
     TFrMedewerkers::ArchiefOverzicht = [] { TFMedwRep().Print(true); };
     RegisterEmployeeListNodes();
     RegisterUwvTrajectReportNodes();
+    // The client, care, declaration and project groups' nodes, each from its reports' folder.
+    RegisterClientGroupNodes();
+    RegisterDeclarationReportNodes();
+    RegisterProjectReportNodes([](QString& ProjNaam) { return SelectProject().SelectAll(ProjNaam); });
     RegisterEmployeeChooserItems();
     TFMedwLayout::RegisterItem(11, [](TFMedwLayout& f) { TFIntWerkBudgetRep().Print(f.Year()); });
     TFMedwLayout::RegisterItem(12, [](TFMedwLayout& f) { TFMedw_IntWerk_Rep().Print(f.MwId, f.PeriodVan(), f.PeriodTot()); });
