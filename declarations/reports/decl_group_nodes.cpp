@@ -21,12 +21,7 @@ namespace {
 constexpr int kDeclGroupNodesGroup = 4;  // "WMO/JW declaraties"
 
 void DeclGroupNodesAdd(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) {
-    launcher::Node n;
-    n.Group = kDeclGroupNodesGroup;
-    n.Tag = tag;
-    n.Shown = shown;
-    n.Run = std::move(run);
-    launcher::RegisterNode(std::move(n));
+    launcher::RegisterNode(kDeclGroupNodesGroup, tag, shown, std::move(run));
 }
 
 // The month range: from the first day of the from-month to the last day of the to-month.

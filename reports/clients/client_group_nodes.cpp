@@ -65,12 +65,7 @@ QDate ClientGroupNodesVan(const TFOverzichten& f) { return f.FrSelDates1->GetBeg
 QDate ClientGroupNodesTot(const TFOverzichten& f) { return f.FrSelDates1->GetEndDate(); }
 
 void ClientGroupNodesGroup::Add(int tag, launcher::Panels shown, std::function<void(TFOverzichten&)> run) const {
-    launcher::Node n;
-    n.Group = group;
-    n.Tag = tag;
-    n.Shown = shown;
-    n.Run = std::move(run);
-    launcher::RegisterNode(std::move(n));
+    launcher::RegisterNode(group, tag, shown, std::move(run));
 }
 
 // The lists several service groups offer under one caption.

@@ -29,6 +29,15 @@ void RegisterNode(Node node) {
     Reg().nodes[key] = std::move(node);
 }
 
+void RegisterNode(int Group, int Tag, Panels Shown, std::function<void(TFOverzichten&)> Run) {
+    Node n;
+    n.Group = Group;
+    n.Tag = Tag;
+    n.Shown = Shown;
+    n.Run = std::move(Run);
+    RegisterNode(std::move(n));
+}
+
 const Node* FindNode(int Group, int Tag) {
     const auto it = Reg().nodes.find({Group, Tag});
     return it == Reg().nodes.end() ? nullptr : &it->second;

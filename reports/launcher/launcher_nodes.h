@@ -51,6 +51,8 @@ struct Node {
 // Again for the same group and tag: replaces the earlier one. A node without a runner, or with a
 // group or tag the tree does not have, is not taken.
 void RegisterNode(Node node);
+// The same for a node that shows fixed panels.
+void RegisterNode(int Group, int Tag, Panels Shown, std::function<void(TFOverzichten&)> Run);
 // The registered node; nullptr when none.
 const Node* FindNode(int Group, int Tag);
 // Forgets every node (tests).

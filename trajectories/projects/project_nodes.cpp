@@ -20,16 +20,11 @@ using ProjectNodesPicker = std::function<int(QString&)>;
 // Asks for a project and runs the report on it; nothing when the pick is cancelled.
 void ProjectNodesAdd(const ProjectNodesPicker& pick, int tag, launcher::Panels shown,
                      std::function<void(TFOverzichten&, int, const QString&)> run) {
-    launcher::Node n;
-    n.Group = kProjectNodesGroup;
-    n.Tag = tag;
-    n.Shown = shown;
-    n.Run = [pick, run = std::move(run)](TFOverzichten& f) {
+    launcher::RegisterNode(kProjectNodesGroup, tag, shown, [pick, run = std::move(run)](TFOverzichten& f) {
         QString naam;
         const int id = pick(naam);
         if (id > 0) run(f, id, naam);
-    };
-    launcher::RegisterNode(std::move(n));
+    });
 }
 
 }  // namespace

@@ -12,16 +12,13 @@
 #include "core/ui/sel_period.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
-#include "platform/report/page_model.h"
-#include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/launcher/tests/launcher_test_util.h"
 
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -92,30 +89,8 @@ protected:
         }
         return *window;
     }
-    // Clicks the group's node, lets set fill the panels and presses "Weergeven"; the preview's
-    // dump when one is expected.
     QString Run(int tag, const std::function<void(TFOverzichten&)>& set, bool preview = true) {
-        QTreeWidget* tree = Window().AdvTreeView1;
-        QTreeWidgetItem* node = nullptr;
-        for (int g = 0; g < tree->topLevelItemCount(); ++g)
-            if (tree->topLevelItem(g)->data(0, Qt::UserRole).toInt() == 4)
-                for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                    if (tree->topLevelItem(g)->child(i)->data(0, Qt::UserRole).toInt() == tag) node = tree->topLevelItem(g)->child(i);
-        if (!node) {
-            ADD_FAILURE() << "no node " << tag;
-            return {};
-        }
-        emit tree->itemClicked(node, 0);
-        set(Window());
-        QString dump;
-        if (preview)
-            driver.Expect("FPreview", [&dump](ui::Form& form) {
-                dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
-                form.SetModalResult(ui::mrCancel);
-            });
-        Window().BPrint->click();
-        EXPECT_EQ(driver.Pending(), 0) << "node " << tag;
-        return dump;
+        return launchertest::RunNode(driver, Window(), 4, tag, set, preview);
     }
 
     ui::ModalDriver driver;

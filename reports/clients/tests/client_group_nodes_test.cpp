@@ -16,17 +16,14 @@
 #include "core/tests/report_session.h"
 #include "core/ui/sel_dates.h"
 #include "messaging/obj_wmo.h"
-#include "platform/report/page_model.h"
-#include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/launcher/tests/launcher_test_util.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -100,28 +97,9 @@ protected:
         }
         return *window;
     }
-    void Click(int group, int tag) {
-        QTreeWidgetItem* node = nullptr;
-        QTreeWidget* tree = Window().AdvTreeView1;
-        for (int g = 0; g < tree->topLevelItemCount(); ++g)
-            if (tree->topLevelItem(g)->data(0, Qt::UserRole).toInt() == group)
-                for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                    if (tree->topLevelItem(g)->child(i)->data(0, Qt::UserRole).toInt() == tag) node = tree->topLevelItem(g)->child(i);
-        ASSERT_NE(node, nullptr) << group << "/" << tag;
-        emit tree->itemClicked(node, 0);
-    }
-    // Clicks the node, lets set fill the panels, presses "Weergeven" and gives the preview's dump.
+    void Click(int group, int tag) { launchertest::ClickNode(Window(), group, tag); }
     QString Run(int group, int tag, const std::function<void(TFOverzichten&)>& set = {}) {
-        Click(group, tag);
-        if (set) set(Window());
-        QString dump;
-        driver.Expect("FPreview", [&dump](ui::Form& form) {
-            dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
-            form.SetModalResult(ui::mrCancel);
-        });
-        Window().BPrint->click();
-        EXPECT_EQ(driver.Pending(), 0) << group << "/" << tag << ": no preview";
-        return dump;
+        return launchertest::RunNode(driver, Window(), group, tag, set);
     }
 
     ui::ModalDriver driver;

@@ -7,16 +7,14 @@
 #include "core/procs/select_regio.h"
 #include "core/ui/sel_dates.h"
 #include "platform/db/query.h"
-#include "platform/report/page_model.h"
-#include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
+#include "reports/launcher/tests/launcher_test_util.h"
 #include "trajectories/select_project.h"
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -41,16 +39,6 @@ protected:
         launcher::ClearNodes();
         ProjectTest::TearDown();
     }
-    void Click(int tag) {
-        QTreeWidget* tree = window->AdvTreeView1;
-        for (int g = 0; g < tree->topLevelItemCount(); ++g)
-            if (tree->topLevelItem(g)->data(0, Qt::UserRole).toInt() == 9)
-                for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                    if (tree->topLevelItem(g)->child(i)->data(0, Qt::UserRole).toInt() == tag)
-                        return void(emit tree->itemClicked(tree->topLevelItem(g)->child(i), 0));
-        ADD_FAILURE() << "no node " << tag;
-    }
-
     ui::ModalDriver driver;
     std::unique_ptr<TFOverzichten> window;
 };
@@ -64,21 +52,15 @@ TEST_F(ProjectNodesTest, TheLogbookIsOfTheProjectPickedAndACancelledPickStartsNo
     FObj_Regio->SetIndex(1);  // Noord
     for (const int tag : {3, 4}) {
         SCOPED_TRACE(tag);
-        Click(tag);
-        EXPECT_FALSE(window->pDatumVanTot->isHidden());
-        EXPECT_TRUE(window->PClientFilter->isHidden());
-        window->FrSelDates1->SetDate(van, today);
         driver.ExpectForm<TFSelectProject>([alfa](TFSelectProject& p) {
             ASSERT_TRUE(p.Q->Locate("Ident", alfa));
             p.BOK->click();
         });
-        QString dump;
-        driver.Expect("FPreview", [&dump](ui::Form& form) {
-            dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
-            form.SetModalResult(ui::mrCancel);
+        const QString dump = launchertest::RunNode(driver, *window, 9, tag, [this, van](TFOverzichten& f) {
+            EXPECT_FALSE(f.pDatumVanTot->isHidden());
+            EXPECT_TRUE(f.PClientFilter->isHidden());
+            f.FrSelDates1->SetDate(van, today);
         });
-        window->BPrint->click();
-        EXPECT_EQ(driver.Pending(), 0);
         EXPECT_TRUE(dump.contains("Project-Alfa")) << dump.toStdString();
         EXPECT_TRUE(dump.contains("Periode: " + van.toString("dd-MM-yyyy") + " t/m " + today.toString("dd-MM-yyyy"))) << dump.toStdString();
         EXPECT_TRUE(dump.contains("Client Klant, Kees totaal aantal uren: | 0,78")) << dump.toStdString();
@@ -88,12 +70,10 @@ TEST_F(ProjectNodesTest, TheLogbookIsOfTheProjectPickedAndACancelledPickStartsNo
     for (const int regio : {1, 0}) {
         SCOPED_TRACE(regio);
         FObj_Regio->SetIndex(regio);
-        Click(0);
         if (regio == 0) driver.Expect([](ui::Form& f) { f.reject(); });
         else driver.ExpectForm<TFSelectProject>([](TFSelectProject& p) { p.BNOK->click(); });
         const int shown = driver.Shown();
-        window->BPrint->click();
-        EXPECT_EQ(driver.Pending(), 0);
+        launchertest::RunNode(driver, *window, 9, 0, {}, false);
         EXPECT_EQ(driver.Shown(), shown + 1) << "nothing after the pick, no message";
     }
 }
