@@ -366,14 +366,19 @@ QByteArray TFUBLFact::Document(const UblInvoice& f) {
     return w.ToBytes();
 }
 
-QString TFUBLFact::Write(int FactId, const std::function<QString(const UblInvoice&)>& target, const QString& method) {
+QString TFUBLFact::Write(int FactId, const std::function<QString(const UblInvoice&)>& target, const QString& method,
+                         const std::function<void()>& beforeTelling) {
+    const auto tell = [&beforeTelling](const QString& text, int kind) {
+        if (beforeTelling) beforeTelling();
+        if (FMess) FMess->Message(text, kind);
+    };
     try {
         UblInvoice f;
         if (!Load(FactId, f)) return {};
         // A file the receiver's validation refuses is never made: the user is told what to fill in.
         const QStringList missing = Missing(f);
         if (!missing.isEmpty()) {
-            if (FMess) FMess->Message(Refusal(missing), 0);
+            tell(Refusal(missing), 0);
             return {};
         }
         const QByteArray bytes = Document(f);
@@ -387,23 +392,28 @@ QString TFUBLFact::Write(int FactId, const std::function<QString(const UblInvoic
         return path;
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFUBLFact.") + method + QStringLiteral(">: ") + QString::fromUtf8(e.what()));
-        if (FMess) FMess->Message(QStringLiteral("De UBL-factuur is niet aangemaakt. ") + QString::fromUtf8(e.what()), 1);
+        tell(QStringLiteral("De UBL-factuur is niet aangemaakt. ") + QString::fromUtf8(e.what()), 1);
         return {};
     }
 }
 
 bool TFUBLFact::Genereer(int FactId) {
-    if (FProgress) FProgress->StartLoop(10, QStringLiteral("Genereer UBL-facturen ..."));
-    const QString path = Write(FactId, [this](const UblInvoice& f) -> QString {
+    // While the progress window runs, input to every other window is dropped: it is stopped before
+    // the save dialog and before any message, or the user could not answer them.
+    const auto stopProgress = [] {
         if (FProgress) FProgress->Stop();
+    };
+    if (FProgress) FProgress->StartLoop(10, QStringLiteral("Genereer UBL-facturen ..."));
+    const QString path = Write(FactId, [this, stopProgress](const UblInvoice& f) -> QString {
+        stopProgress();
         QString chosen = SaveDialog ? SaveDialog(QStringLiteral("Factuur ") + TFCvsComProc::CleanUpFilename(f.FactNum) +
                                                  QStringLiteral(".xml"))
                                     : QString();
         if (chosen.isEmpty()) return {};
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xml");
         return chosen;
-    }, QStringLiteral("Genereer"));
-    if (FProgress) FProgress->Stop();
+    }, QStringLiteral("Genereer"), stopProgress);
+    stopProgress();
     if (path.isEmpty()) return false;
     if (FMess)
         FMess->Message(QStringLiteral("Het volgende bestand is aangemaakt en opgeslagen: ") + QDir::toNativeSeparators(path), 2);

@@ -74,8 +74,10 @@ public:
 
 private:
     // Load, refuse (told) when data are missing, build and write to path made by target; ""
-    // when not written (logged under method).
-    QString Write(int FactId, const std::function<QString(const UblInvoice&)>& target, const QString& method);
+    // when not written (logged under method). beforeTelling runs before the user is told
+    // anything (the caller's progress window, which drops input to every other window, stopped).
+    QString Write(int FactId, const std::function<QString(const UblInvoice&)>& target, const QString& method,
+                  const std::function<void()>& beforeTelling = {});
 };
 
 extern TFUBLFact* FUBLFact;

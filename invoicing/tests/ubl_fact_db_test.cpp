@@ -4,6 +4,7 @@
 #include "invoicing/ubl_fact.h"
 
 #include "core/data/settings.h"
+#include "core/procs/progress.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/modal_result.h"
 #include "platform/ui/scripted_messages.h"
@@ -143,6 +144,48 @@ TEST_F(UblFactDbTest, WritesIntoTheFolderAndRefusesCleanly) {
     TFUBLFact::Instance()->SaveDialog = [](const QString&) { return QString(); };
     EXPECT_FALSE(TFUBLFact::Instance()->Genereer(501));
     EXPECT_TRUE(messages->Shown().isEmpty());
+}
+
+// The progress window drops input to every other window while it runs: once the program has one
+// (a UWV report or a declaration run made it), the refusal, the save dialog and a write error
+// come only after it stopped, or the user could not answer them.
+TEST_F(UblFactDbTest, TheProgressStopsBeforeTheUserIsAsked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FProgress = new TFProgress;
+    QStringList askedWhileBusy;
+    messages->AnswerAll(ui::mrOk);
+    messages->OnShow = [&askedWhileBusy](const QString& text) {
+        if (ui::Progress::Busy()) askedWhileBusy << text;
+    };
+    struct Case {
+        const char* what;
+        int invoice;
+        QString chosen;  // what the save dialog gives
+        int told;        // messages shown
+    };
+    const Case cases[] = {
+        {"refused", 502, QString(), 1},
+        {"save dialog cancelled", 501, QString(), 0},
+        {"folder that cannot be written", 501, dir.filePath("gone/deeper/f"), 1},
+        {"written", 501, dir.filePath("f"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->Clear();
+        askedWhileBusy.clear();
+        TFUBLFact::Instance()->SaveDialog = [&askedWhileBusy, &c](const QString& proposed) {
+            if (ui::Progress::Busy()) askedWhileBusy << proposed;
+            return c.chosen;
+        };
+        TFUBLFact::Instance()->Genereer(c.invoice);
+        EXPECT_TRUE(askedWhileBusy.isEmpty()) << askedWhileBusy.join("\n").toStdString();
+        EXPECT_EQ(messages->Shown().size(), c.told);
+        EXPECT_FALSE(ui::Progress::Busy());
+    }
+    messages->OnShow = nullptr;
+    delete FProgress;
+    FProgress = nullptr;
 }
 
 }  // namespace
