@@ -94,6 +94,9 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     connect(BYes, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrYes); });
     connect(BNo, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrNo); });
     connect(BOk, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
+    // A key held in the window before, or the rest of a double-click that closed it, is no answer
+    // to the message shown next.
+    ui::IgnoreEarlierInput(this);
     // Every way the window closes answers the message on display (close button and Escape: 0).
     connect(this, &QDialog::finished, this, [this](int result) { AnswerFrame(this, result); });
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -296,6 +297,48 @@ TEST_F(MessTest, ASecondMessageWaitsForTheOpenOneOrComesOnTopOfAWindowAboveIt) {
         EXPECT_EQ(FMess->Message(question, 3, 1), 7);
         EXPECT_EQ(shown, QStringList({warning + " (top)", question + " (top)", question + " (top)"}));
         EXPECT_FALSE(FMess->isVisible());
+    }
+}
+
+// The one window shows every message: input begun before a showing (a held Enter, the rest of a
+// double-click) does not answer the message, also after the click that answered the message
+// before; a fresh Enter does.
+TEST_F(MessTest, InputBegunBeforeAShowingDoesNotAnswerIt) {
+    UseWindow();
+    const auto enter = [](bool press, bool repeat) {
+        QTest::simulateEvent(FMess->windowHandle(), press, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leftover;
+    };
+    const Case cases[] = {
+        {"held Enter",
+         [enter] {
+             for (int i = 0; i < 3; ++i) enter(true, true);
+             enter(false, false);
+         }},
+        {"second half of a double-click",
+         [] {
+             QTest::mouseDClick(FMess->BYes, Qt::LeftButton);
+             QTest::mouseRelease(FMess->BYes, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTimer::singleShot(0, [] { QTest::mouseClick(FMess->BYes, Qt::LeftButton); });
+        EXPECT_EQ(FMess->Message("Cliënt verwijderen?", 3, 1), 6);
+        bool openAfterLeftover = false;
+        QTimer::singleShot(0, [&] {
+            c.leftover();
+            openAfterLeftover = FMess->isVisible();
+            if (!openAfterLeftover) return;
+            enter(true, false);
+            enter(false, false);
+        });
+        // "Nee" has the focus: the fresh Enter answers "Nee".
+        EXPECT_EQ(FMess->Message("Document verwijderen?", 3, 1), 7);
+        EXPECT_TRUE(openAfterLeftover);
     }
 }
 

@@ -80,10 +80,25 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: break;
+        default: return false;  // the rest of the program's events, before the ancestor walk
+        }
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget != box_ && !box_->isAncestorOf(widget)) return false;
         switch (event->type()) {
+        case QEvent::Show:
+            // A window shown again (one message window for every message) starts with no press:
+            // the click that answered the last message is no press inside this one.
+            if (widget == box_) pressed_ = {};
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:

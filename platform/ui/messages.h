@@ -51,8 +51,9 @@ inline int ShowMessage(MessageKind kind, const QString& text, const QString& cap
 // Keeps a message window from taking input begun before it opened as an answer: a key held down
 // in the previous window repeats into it, and the second click of a double-click whose first click
 // closed the previous window arrives as a double-click and its release. Key repeats are dropped,
-// and a double-click or release counts only after a press of that button inside the window. For
-// as long as the window lives.
+// and a double-click or release counts only after a press of that button inside the window since
+// it was last shown. For as long as the window lives, so a window shown again for each message
+// keeps it.
 void IgnoreEarlierInput(QWidget* window);
 
 // The program's backend: a modal QMessageBox with Dutch button texts ("OK", "Ja", "Nee",
