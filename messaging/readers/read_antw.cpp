@@ -170,11 +170,18 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
                           a.Referentie + kReadAntwCR + answer + kReadAntwCR + TFObj_WMO::JournaalEndLine();
     const bool inOnderzoek = a.VerzoekAntwoord == u"2";
 
-    // 8: the rows in a request state, all or none: a failed statement undoes the others.
+    // 8 to 11: the rows in a request state, the message filed as a client document, the client's
+    // history and the request's status, all or none: a failed statement or a refused upload undoes
+    // the others, so the answer can be read again and is then applied once.
     db::Connection& con = FData->DBConnection;
     const bool ownTransaction = !con.InTransaction();
     // Rows of one allocation already given their state by an earlier row of the look-up.
     QSet<QString> shared;
+    const QString localFile = QDir(TFCvsComProc::DocWorkFolder())
+                                  .filePath(QStringLiteral("Toewijzingsbericht_Antwoord_") +
+                                            wmobericht::FileNamePart(a.Referentie) + QStringLiteral(".xml"));
+    int docIdent = 0;
+    QString summary;
     try {
         if (ownTransaction) con.StartTransaction();
         for (q.First(); !q.Eof(); q.Next()) {
@@ -212,43 +219,76 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
                 ++Changed;
             }
         }
+
+        // 9, 10: the client of the last row.
+        q.Last();
+        ClientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+        const int zinPgb = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
+        const QString name = ComProc().GetClientName(ClientId);
+        if (Changed == 0) {
+            if (ownTransaction) con.Commit();
+            Message(QStringLiteral("Er staat geen VOT of VOW open voor client ") + name + u'.', 1);
+            return true;
+        }
+
+        // 11.1: the message as a client document; the reference is made safe as a file-name part.
+        // Without its document the answer is not applied: the upload's refusal undoes the rows.
+        TFCvsComProc::MakeFile(localFile, QString::fromUtf8(Xml));
+        if (!FEditDoc) FEditDoc = new TFEditDoc;
+        docIdent = FEditDoc->Ins(ClientId, 0, 5, 3, 0, 0, zinPgb != 0 ? 7 : 0, 0, QStringLiteral("Cl"), localFile, true,
+                                 false, true, true);
+        QFile::remove(localFile);
+        if (docIdent <= 0) throw std::runtime_error("het antwoordbericht is niet als document opgeslagen");
+
+        // 11.2, 11.3: the client's history and the summary.
+        if (!FEditHist) FEditHist = new TFEditHist;
+        if (!FEditHist->InsertItem(ClientId, HisClient, QDateTime::currentDateTime(), title, zinPgb, entry))
+            throw std::runtime_error("de historie van de cliënt is niet bijgewerkt");
+        summary = title + u' ' + name + QStringLiteral(". ") + answer;
+
+        // 11.6: the request's status.
+        if (verzoekStatus != 0) {
+            db::Query r(&FData->DBConnection);
+            int verzoek = 0;
+            if (kindVot) {
+                if (FData->SetSQL(r, QStringLiteral("select Vz_Id from verzoektw where BINARY Referentie = BINARY :R order by Ident limit 1"),
+                                  {{QStringLiteral("R"), a.Referentie}}))
+                    verzoek = r.FieldByName(QStringLiteral("Vz_Id")).AsInteger();
+            } else if (FData->SetSQL(r, QStringLiteral("select Ident from verzoek where BINARY Referentie = BINARY :R order by Ident limit 1"),
+                                     {{QStringLiteral("R"), a.Referentie}})) {
+                verzoek = r.FieldByName(QStringLiteral("Ident")).AsInteger();
+            }
+            if (verzoek > 0 && FData->WriteQuery(QStringLiteral("update verzoek set Status = :S where Ident = :I"),
+                                                 {{QStringLiteral("S"), verzoekStatus}, {QStringLiteral("I"), verzoek}}))
+                VerzoekId = verzoek;
+        }
         if (ownTransaction) con.Commit();
     } catch (const std::exception& e) {
+        QFile::remove(localFile);
+        // A document row rolled back leaves no file behind on the server either.
+        QString bestand;
+        if (docIdent > 0) {
+            db::Query d(&FData->DBConnection);
+            if (FData->SetSQL(d, QStringLiteral("select Bestand from documenten where Ident = :I"),
+                              {{QStringLiteral("I"), docIdent}}) &&
+                !d.IsEmpty())
+                bestand = d.FieldByName(QStringLiteral("Bestand")).AsString();
+        }
         if (ownTransaction && con.InTransaction()) con.Rollback();
         if (q.InEditMode()) q.Cancel();
+        if (ownTransaction && !bestand.isEmpty() && !TFEditDoc::RemoveServerFile(bestand))
+            FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: file not removed from the server: ") + bestand);
         StoreFailed = true;
         FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: ") + QString::fromUtf8(e.what()));
         Message(QStringLiteral("Het antwoordbericht met referentie \"") + a.Referentie +
                     QStringLiteral("\" kon niet verwerkt worden. Er is niets gewijzigd."),
                 1);
         Changed = 0;
+        VerzoekId = 0;
         return false;
     }
 
-    // 9, 10: the client of the last row.
-    q.Last();
-    ClientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int zinPgb = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
-    const QString name = ComProc().GetClientName(ClientId);
-    if (Changed == 0) {
-        Message(QStringLiteral("Er staat geen VOT of VOW open voor client ") + name + u'.', 1);
-        return true;
-    }
-
-    // 11.1: the message as a client document; the reference is made safe as a file-name part.
-    const QString localFile = QDir(TFCvsComProc::DocWorkFolder())
-                                  .filePath(QStringLiteral("Toewijzingsbericht_Antwoord_") +
-                                            wmobericht::FileNamePart(a.Referentie) + QStringLiteral(".xml"));
-    TFCvsComProc::MakeFile(localFile, QString::fromUtf8(Xml));
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    FEditDoc->Ins(ClientId, 0, 5, 3, 0, 0, zinPgb != 0 ? 7 : 0, 0, QStringLiteral("Cl"), localFile, true, false, true, true);
-
-    // 11.2, 11.3: the client's history and the summary.
-    if (!FEditHist) FEditHist = new TFEditHist;
-    FEditHist->InsertItem(ClientId, HisClient, QDateTime::currentDateTime(), title, zinPgb, entry);
-    const QString summary = title + u' ' + name + QStringLiteral(". ") + answer;
-
-    // 11.4: the retour message 320.
+    // 11.4: the retour message 320, once the answer is stored.
     if (Vecozo) {
         const QString retour = TFWMORetourBericht::Gen320Bericht(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,
                                                                  a.BasisschemaXsdVersie, a.BerichtXsdVersie);
@@ -258,26 +298,6 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
                        3, 1) == 6) {
         TFWMORetourBericht::GenWMO320FromWMO319(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,
                                                 a.BasisschemaXsdVersie, a.BerichtXsdVersie);
-    }
-
-    // 11.5
-    QFile::remove(localFile);
-
-    // 11.6: the request's status.
-    if (verzoekStatus != 0) {
-        db::Query r(&FData->DBConnection);
-        int verzoek = 0;
-        if (kindVot) {
-            if (FData->SetSQL(r, QStringLiteral("select Vz_Id from verzoektw where BINARY Referentie = BINARY :R order by Ident limit 1"),
-                              {{QStringLiteral("R"), a.Referentie}}))
-                verzoek = r.FieldByName(QStringLiteral("Vz_Id")).AsInteger();
-        } else if (FData->SetSQL(r, QStringLiteral("select Ident from verzoek where BINARY Referentie = BINARY :R order by Ident limit 1"),
-                                 {{QStringLiteral("R"), a.Referentie}})) {
-            verzoek = r.FieldByName(QStringLiteral("Ident")).AsInteger();
-        }
-        if (verzoek > 0 && FData->WriteQuery(QStringLiteral("update verzoek set Status = :S where Ident = :I"),
-                                             {{QStringLiteral("S"), verzoekStatus}, {QStringLiteral("I"), verzoek}}))
-            VerzoekId = verzoek;
     }
     return true;
 }

@@ -258,6 +258,55 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
     }
 }
 
+// The file server refuses the answer's document (its folder read-only): nothing of the answer
+// stays and the user is told; read again once the server takes it, the answer is applied once.
+// Both ways in: fetched from the message service and imported from a file.
+TEST_F(ReadAntwTest, AnAnswerWhoseDocumentIsRefusedIsNotAppliedAndAppliesOnceReadAgain) {
+    const QString folder = testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents";
+    const QFileDevice::Permissions was = QFile::permissions(folder);
+    // No retry of the upload, no 320 of the imported answer.
+    messages->AnswerAll(ui::mrNo);
+    for (const bool fetched : {true, false}) {
+        SCOPED_TRACE(fetched ? "fetched" : "imported");
+        CustomerExec("delete from verzoek; delete from verzoektw; delete from indhistory; delete from documenten;"
+                     "delete from clienthistory;"
+                     "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+                     "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+                     "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal) values"
+                     " (300, 2, 0, 3, 'VZ-77', 1, 'eerder');");
+        for (const QString& f : ServerFiles()) QFile::remove(folder + "/" + f);
+        const QString before = Rows();
+        const auto read = [&] { return fetched ? Fetched(Answer()) : Reader().Read_Antwoord(Answer().toUtf8()); };
+
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+        messages->Clear();
+        const bool refused = read();
+        QFile::setPermissions(folder, was);
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(Reader().StoreFailed);
+        EXPECT_EQ(Reader().VerzoekId, 0);
+        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(CustomerValue("select Status from verzoek where Ident = 50"), "1");
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_EQ(Count("clienthistory"), 0);
+        EXPECT_TRUE(ServerFiles().isEmpty()) << ServerFiles().join(", ").toStdString();
+        EXPECT_TRUE(SessionFiles().isEmpty());
+        EXPECT_TRUE(Shown("Het antwoordbericht met referentie \"VZ-77\" kon niet verwerkt worden. Er is niets gewijzigd."))
+            << messages->Texts().join("\n").toStdString();
+
+        messages->Clear();
+        ASSERT_TRUE(read()) << messages->Texts().join("\n").toStdString();
+        EXPECT_EQ(Ind(300, "twStatus"), "8");
+        EXPECT_EQ(Ind(300, "twJournaal").count("Referentie: VZ-77"), 1);
+        EXPECT_EQ(CustomerValue("select Status from verzoek where Ident = 50"), "5");
+        // The answer filed once (a fetched one's 320 too), a file for each row.
+        EXPECT_EQ(Count("documenten", "DocName = 'Toewijzingsbericht_Antwoord_VZ-77.xml'"), 1);
+        EXPECT_EQ(ServerFiles().size(), Count("documenten"));
+        EXPECT_EQ(Count("clienthistory", "Omschrijving = 'Antwoord op Verzoek om toewijzing (VOT)'"), 1);
+    }
+}
+
 // --- The other rows of an allocation -------------------------------------------------------------
 
 TEST_F(ReadAntwTest, AChangeAnswerReachesTheOtherRowsOfItsAllocationOnly) {
