@@ -187,11 +187,10 @@ TEST_F(WholeProgramMaintenanceDeclTest, ASavedDeclarationAnswerIsAppliedOnceThro
     ProgramDriver d;
     StartWithThePanel(d, file, [] { ProgramDriver::Click(*FOnderhoud, "BUitFile"); });
     d.Step("the answer is applied", [] { return Listed("Gereed"); }, [] {
-        // Read again: already stored, so only its receipt is confirmed again, which VECOZO no
-        // longer knows; nothing is applied or filed a second time.
+        // Read again: recognised as read before; nothing is applied, filed or confirmed again.
         ProgramDriver::Click(*FOnderhoud, "BUitFile");
     });
-    d.OnMessage("Er is een fout opgetreden bij de ontvangstbevestiging van een bericht: SOAP-fout: onbekend TraceerId: trace-325");
+    d.OnMessage("Het WMO325-bericht (trace-325) is al eerder ingelezen in orvat. Er is niets opnieuw verwerkt.");
     QStringList console;
     d.Step("read again", [] { return Listed("Gereed"); }, [&console] {
         console = FOnderhoud->Lines;

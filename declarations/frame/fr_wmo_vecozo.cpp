@@ -5,6 +5,7 @@
 #include "declarations/wmo325_reader.h"
 
 #include "core/data/mess.h"
+#include "messaging/berichten/vecozo_ontvangst.h"
 #include "messaging/writer/wmo323.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -109,6 +110,11 @@ void TFrWMO::SetStatusClick(int Status) {
 
 void TFrWMO::VerwerkTestDeclRetour(const TBericht& RetourBericht, const QString& Bericht) {
     if (Busy()) return;
+    // Read in before: stored with its trace id, its receipt confirmed then or left to the next fetch.
+    if (vecozo::Verwerkt(RetourBericht)) {
+        if (FMess) FMess->Message(vecozo::ReadBefore(RetourBericht), 2);
+        return;
+    }
     {
         BusyScope busy([this](bool on) { SetBusy(on); });
         vecozo_->VerwerkBericht325(RetourBericht, Bericht);

@@ -937,7 +937,20 @@ bool TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
 
 // ---- Messages read from disk ----
 
+namespace {
+
+// A saved message read in again: what it caused is stored (and its receipt confirmed, or left to
+// the next fetch), so it is only told.
+bool ToldReadBefore(bool stored, const TBericht& b) {
+    if (!stored) return false;
+    Mess().Message(vecozo::ReadBefore(b), 2);
+    return true;
+}
+
+}  // namespace
+
 void TFrVecozoBerichten::VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload) {
+    if (ToldReadBefore(Verwerkt(Bericht), Bericht)) return;
     OpenOutList();
     OpenInList();
     VerwerkAfkeur(*QOut, Bericht, Payload);
@@ -945,6 +958,7 @@ void TFrVecozoBerichten::VerwerkTestAfkeur(const TBericht& Bericht, const QStrin
 }
 
 void TFrVecozoBerichten::VerwerkTestRetour(const TBericht& Bericht, const QString& Payload) {
+    if (ToldReadBefore(Verwerkt(Bericht), Bericht)) return;
     OpenOutList();
     OpenInList();
     VerwerkRetour(*QOut, Bericht, Payload);
@@ -952,6 +966,15 @@ void TFrVecozoBerichten::VerwerkTestRetour(const TBericht& Bericht, const QStrin
 }
 
 void TFrVecozoBerichten::VerwerkTestToewijzing(const TBericht& Bericht, const QString& Payload) {
+    // An allocation is stored as its inbox row; one still waiting for its payload is completed.
+    bool stored = false;
+    if (FData && !Bericht.TraceerId.isEmpty()) {
+        db::Query q(&FData->DBConnection);
+        stored = FData->SetSQL(q, QStringLiteral("select Ident from vecozo_in where Traceer_Id = :T and Status <> 4"),
+                               {{QStringLiteral("T"), Bericht.TraceerId}}) &&
+                 !q.IsEmpty();
+    }
+    if (ToldReadBefore(stored, Bericht)) return;
     OpenOutList();
     OpenInList();
     VerwerkToewijzing(*QIn, Bericht, Payload);
@@ -960,6 +983,7 @@ void TFrVecozoBerichten::VerwerkTestToewijzing(const TBericht& Bericht, const QS
 }
 
 void TFrVecozoBerichten::VerwerkTestAntwoord(const TBericht& Bericht, const QString& Payload) {
+    if (ToldReadBefore(Verwerkt(Bericht), Bericht)) return;
     OpenOutList();
     OpenInList();
     VerwerkAntwoord(*QOut, Bericht, Payload);

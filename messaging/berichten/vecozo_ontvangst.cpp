@@ -21,6 +21,11 @@ QString NotStored(const TBericht& b) {
                           "volgende keer ophalen opnieuw verwerkt.");
 }
 
+QString ReadBefore(const TBericht& b) {
+    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
+           QStringLiteral(") is al eerder ingelezen in orvat. Er is niets opnieuw verwerkt.");
+}
+
 QString NoticeLines(const QString& Payload) {
     const QString cr = QStringLiteral("\r");
     QList<TStatusBericht> notices;

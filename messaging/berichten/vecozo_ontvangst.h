@@ -25,6 +25,10 @@ namespace vecozo {
 // The user's message about a received message that could not be stored.
 QString NotStored(const TBericht& b);
 
+// The user's message about a saved message read in again after it was stored: nothing of it is
+// done, filed or confirmed a second time.
+QString ReadBefore(const TBericht& b);
+
 // The log lines of a status message's notices (code, description, explanation, each ending in
 // CR), or the one line that says it holds none that can be read.
 QString NoticeLines(const QString& Payload);

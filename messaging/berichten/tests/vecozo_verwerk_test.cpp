@@ -948,6 +948,51 @@ TEST_F(VecozoVerwerkTest, AnswersRecordedOnTheRequestWithTheirRetour) {
     }
 }
 
+// The file server refuses the answer's document (its folder read-only): nothing of the answer
+// stays, it is not confirmed and stays at VECOZO; the next fetch applies it once and sends its 320
+// once.
+TEST_F(VecozoVerwerkTest, AnAnswerWhoseDocumentIsRefusedStaysAtVecozoAndIsAppliedOnceLater) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
+        " values (90, 2, 0, 3, 'VZ-77', 1, '')");
+    const int vot = AddOut("WMO315", 1, "s-vot", 50, 2);
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(Data("wmo319.xml")).Antw("s-vot").Trace("a-1")
+              .Code("0363").Conv("c-319"));
+    const QString folder = testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents";
+    const QFileDevice::Permissions was = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    messages->AnswerAll(ui::mrNo);  // no retry of the upload
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    QFile::setPermissions(folder, was);
+    EXPECT_TRUE(Confirmed().isEmpty());
+    EXPECT_EQ(StillListed(), QStringList({"a-1"}));
+    EXPECT_EQ(Ind(90, "twStatus").toInt(), 1);
+    EXPECT_EQ(Out(vot, "Status").toInt(), 1);
+    EXPECT_EQ(Out(vot, "Log"), "oud\r");
+    EXPECT_EQ(Count("documenten", "1"), 0);
+    EXPECT_TRUE(ServerFiles().isEmpty()) << ServerFiles().join(", ").toStdString();
+    EXPECT_EQ(Count("vecozo_verwerkt", "1"), 0);
+    EXPECT_EQ(Count("vecozo_antwoord", "1"), 0);
+    EXPECT_TRUE(Submissions().isEmpty());
+    EXPECT_EQ(Errors().filter("WMO319-bericht (a-1)").filter("kon niet worden opgeslagen in orvat").size(), 1)
+        << Errors().join("\n").toStdString();
+
+    messages->Clear();
+    f.BOntvangenClick();
+    EXPECT_EQ(Confirmed(), QStringList({"a-1"}));
+    EXPECT_TRUE(StillListed().isEmpty());
+    EXPECT_EQ(Ind(90, "twStatus").toInt(), 8);
+    EXPECT_EQ(Out(vot, "Status").toInt(), 5);
+    // The answer filed once (and its 320), a file for each row.
+    EXPECT_EQ(Count("documenten", "DocName = 'Toewijzingsbericht_Antwoord_VZ-77.xml'"), 1);
+    EXPECT_EQ(ServerFiles().size(), Count("documenten", "1"));
+    EXPECT_EQ(Submissions().size(), 1);
+}
+
 TEST_F(VecozoVerwerkTest, AnAnswerForAnotherProviderOrWithoutItsRequestChangesNothing) {
     CustomerExec(
         "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
@@ -1022,6 +1067,18 @@ TEST_F(VecozoVerwerkTest, TheMaintenanceCommandFeedsASavedMessageThroughTheProce
     ASSERT_NE(FVecozoBerichten, nullptr);
     EXPECT_FALSE(FVecozoBerichten->isVisible());
     EXPECT_EQ(FVecozoBerichten->Frame()->PageControl->Badge(FVecozoBerichten->Frame()->TSOntvangen), 1);
+
+    // Read again: each is told as read before; nothing is stored or confirmed a second time.
+    const QString log = Out(row, "Log");
+    messages->Clear();
+    FOnderhoud->ChooseFiles = [&] { return QStringList{dir.filePath("toewijzing.xml"), dir.filePath("status.xml")}; };
+    FOnderhoud->BUitFile->click();
+    EXPECT_EQ(Infos(), QStringList({"Het WMO301-bericht (trace-1) is al eerder ingelezen in orvat. Er is niets opnieuw verwerkt.",
+                                    "Het WMO305-bericht (trace-2) is al eerder ingelezen in orvat. Er is niets opnieuw verwerkt."}));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    EXPECT_EQ(Out(row, "Log"), log);
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'trace-1'"), 1);
+    EXPECT_EQ(Confirmed(), QStringList({"trace-1", "trace-2"}));
 }
 
 }  // namespace
