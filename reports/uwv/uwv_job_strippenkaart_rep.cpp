@@ -21,8 +21,7 @@ const std::vector<Column>& UwvStripColumns() {
 
 // 1 January 2000 stands for a date not given: printed empty.
 QString UwvStripDate(const QVariant& v) {
-    const QDate d = v.toDate();
-    return d.isValid() && d != QDate(2000, 1, 1) ? Dmy(d) : QString();
+    return UwvDateText(v.toDate());
 }
 
 }  // namespace

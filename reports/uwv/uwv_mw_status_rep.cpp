@@ -121,12 +121,12 @@ TFRepForm::Outcome TFUWVMwStatusRep::Prepare(int filter) {
         const QDate start = QRep->FieldByName(QStringLiteral("BeschikkingStart")).AsDate();
         const QDate end = QRep->FieldByName(QStringLiteral("BeschikkingEind")).AsDate();
         QString begin, eind, uren, tijd;
-        if (status == 1) begin = Dmy(opdracht);
+        if (status == 1) begin = UwvDateText(opdracht);
         if (status == 3) {
-            begin = Dmy(start);
-            eind = Dmy(end);
-            line.redEnd = end.isValid() && end < Today;
-            line.redBegin = start.isValid() && start > Today;
+            begin = UwvDateText(start);
+            eind = UwvDateText(end);
+            line.redEnd = !eind.isEmpty() && end < Today;
+            line.redBegin = !begin.isEmpty() && start > Today;
         }
         if (status != 0) {
             uren = ui::FormatFloat(QStringLiteral("#,##0.00"), QRep->FieldByName(QStringLiteral("BegeleidingsUren")).AsFloat());

@@ -1,5 +1,6 @@
 // TFUWVTrajectStatusRep: the UWV trajectory overrun reports.
 #include "reports/uwv/uwv_traject_status_rep.h"
+#include "reports/uwv/uwv_rep_sql.h"
 
 #include "core/data/mess.h"
 #include "core/data/settings.h"
@@ -21,9 +22,6 @@ const std::vector<Column>& UwvStatusColumns() {
     };
     return cols;
 }
-
-// 1 January 2000 stands for a missing date: printed empty.
-QString UwvStatusDate(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1) ? Dmy(d) : QString(); }
 
 struct UwvStatusVariant {
     const char* title;
@@ -144,7 +142,7 @@ TFRepForm::Outcome TFUWVTrajectStatusRep::Prepare(int repType, int filter, const
             col2 = ui::FormatFloat(QStringLiteral("#,##0.0"), QRep->FieldByName(QStringLiteral("BegeleidingsUren")).AsFloat());
         } else {
             const int n = AllowedDays();  // afresh for every row
-            col2 = RepType == Kennismaking ? UwvStatusDate(QRep->FieldByName(QStringLiteral("KennisMaking")).AsDate()) : Dmy(d.addDays(n));
+            col2 = RepType == Kennismaking ? UwvDateText(QRep->FieldByName(QStringLiteral("KennisMaking")).AsDate()) : Dmy(d.addDays(n));
             const qint64 delta = d.daysTo(Today);
             col3 = QString::number(delta);
             line.red = delta > n;

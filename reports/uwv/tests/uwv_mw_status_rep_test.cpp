@@ -33,6 +33,9 @@ TEST_F(UwvMwStatusRepTest, OneLinePerTrajectoryUnderItsEmployeeWithRedDatesAroun
         // Bos without a first responsible; Claes under Piet; Dekker outside the user's regions; Evers no UWV client.
         " (16, 2, 1, 5, '2028-02-29', '2000-01-01', '2000-01-01', 4, 2),"
         " (17, 3, 3, 3, '2026-01-01', '2025-12-28', '2026-12-31', 1, 1),"
+        // Claes: an assignment and a decision whose dates are not filled in (the stored blank).
+        " (20, 3, 1, 1, '2000-01-01', '2000-01-01', '2000-01-01', 2, 4),"
+        " (21, 3, 3, 6, '2000-01-01', '2000-01-01', '2000-01-01', 3, 5),"
         " (18, 4, 3, 0, '2026-01-01', '2026-01-01', '2026-12-31', 1, 1),"
         " (19, 5, 3, 0, '2026-01-01', '2026-01-01', '2026-12-31', 1, 1)");
     const QStringList jan = {"Jan de Vries", "Aarts, R1 | Beschikking | Naar werk | 26-10-2026 | 25-04-2027 | 36,75 | 6",
@@ -41,7 +44,8 @@ TEST_F(UwvMwStatusRepTest, OneLinePerTrajectoryUnderItsEmployeeWithRedDatesAroun
                              "Aarts, R1 | Opdracht | Assessment | 20-10-2026 | 10,00 | 3", "Aarts, R1 | Intake | Interventie"};
     // Bos has no first responsible: first, without a heading; the employees by name.
     const QString bos = "Bos, R2 | Opdracht | Scholing | 29-02-2028 | 4,00 | 2";
-    const QStringList piet = {"Piet Bakker", "Claes, R3 | Beschikking | Deelname | 28-12-2025 | 31-12-2026 | 1,00 | 1"};
+    const QStringList piet = {"Piet Bakker", "Claes, R3 | Beschikking | Deelname | 28-12-2025 | 31-12-2026 | 1,00 | 1",
+                              "Claes, R3 | Opdracht | Werkfit | 2,00 | 4", "Claes, R3 | Beschikking | Werkbehoud | 3,00 | 5"};
     struct Case {
         const char* what;
         QList<int> rights;
