@@ -2,8 +2,8 @@
 // "Weergeven" on the real database and read back through the preview's text dump: the same
 // caption in each service group prints its own group's service; the project group prints all the
 // clients the user may see whatever its hidden client filter holds; the satisfaction with and
-// without its comments; the indication list's period panel by the status filter at the click; a
-// cancelled client pick starts nothing.
+// without its comments; the indication list's period panel by the status filter at the click;
+// the budget use over the week or the month of its tab; a cancelled client pick starts nothing.
 #include "reports/clients/client_group_nodes.h"
 #include "reports/clients/wmo_ind_rep.h"
 
@@ -15,8 +15,11 @@
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "core/ui/sel_dates.h"
+#include "core/ui/sel_period.h"
+#include "core/ui/sel_week.h"
 #include "messaging/obj_wmo.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/tab_pager.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 #include "reports/launcher/tests/launcher_test_util.h"
@@ -227,6 +230,32 @@ TEST_F(ClientGroupNodesTest, TheIndicationListShowsItsPeriodByTheStatusFilterAtT
         EXPECT_TRUE(dump.contains(c.title)) << dump.toStdString();
         EXPECT_EQ(dump.contains(period), c.shown) << dump.toStdString();
         EXPECT_TRUE(dump.contains("Gestart, R1")) << dump.toStdString();
+    }
+}
+
+TEST_F(ClientGroupNodesTest, TheBudgetUseRunsOverTheWeekOrTheMonthOfItsTabAndStartsOnTheWeek) {
+    NodesClient(1, "Budget", "pZin = 1");
+    CustomerExec("insert into zin (Client_Id, Status, Verantw1_Id) values (1, 3, 5);"
+                 "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, twStatus, ProdCode, BudgetUren, Volwassen) values"
+                 " (1, 0, '2026-01-01', '2028-12-31', 4, '45A07', 2, 1)");
+    struct Case {
+        bool month;
+        const char* title;
+    };
+    // Week 53 of 2026 runs into 2027; February 2028 has 29 days.
+    const Case cases[] = {{false, "OZL Budget-Inzet lijst van 28-12-2026 t/m 03-01-2027 (week: 53 van jaar: 2026)"},
+                          {true, "OZL Budget-Inzet lijst van 01-02-2028 t/m 29-02-2028 (maand: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString dump = Run(2, 2, [&c](TFOverzichten& f) {
+            EXPECT_FALSE(f.pPeriodes->isHidden());
+            EXPECT_EQ(f.PCPeriodes->CurrentPage(), f.TSWeek) << "the node starts on the week";
+            f.PerWeek->SetWeekYear2(53, 2026);
+            f.PerMaand->SetPeriod2(2, 2028);
+            if (c.month) f.PCPeriodes->SetCurrentPage(f.TSMaand);
+        });
+        EXPECT_TRUE(dump.contains(c.title)) << dump.toStdString();
+        EXPECT_TRUE(dump.contains("Budget, R1")) << dump.toStdString();
     }
 }
 
