@@ -27,8 +27,13 @@
 #include "reports/employees/medw_inzet_rep.h"
 #include "reports/employees/medw_layout.h"
 #include "reports/employees/medw_rep.h"
+#include "reports/employees/medw_uren_reg_rep.h"
+#include "reports/employees/medw_uren_week_reg_rep.h"
+#include "reports/employees/medw_vak_week_rep.h"
+#include "reports/employees/medw_wmo_uren_reg_rep.h"
 #include "reports/employees/mim_stat_rep.h"
 #include "reports/employees/tijd_budget_rep.h"
+#include "reports/employees/wmo_noshow_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
 #include "reports/uwv/uwv_report_nodes.h"
@@ -110,6 +115,17 @@ void RegisterEmployeeReportHooks() {
     TFMedwEigenLayout::PrintInzetWeek = [](int MwId, const QDate& Van, const QDate& Tot, const QString& Titel) {
         TFMedwInzetRep rep;
         rep.PrintWeek(MwId, Van, Tot, Titel);
+    };
+    TFMedwEigenLayout::PrintUrenReg = [](int MwId, const QDate& Van, const QDate& Tot) { TFMedwUrenRegRep().Print(MwId, Van, Tot); };
+    TFMedwEigenLayout::PrintUrenWeekReg = [](int MwId, const QDate& Van, const QDate& Tot) {
+        TFMedwUrenWeekRegRep().Print(MwId, Van, Tot);
+    };
+    TFMedwEigenLayout::PrintVakWeek = [](const QDate& Van) { TFMedwVakWeekRep().Print(Van); };
+    TFMedwEigenLayout::PrintNoShow = [](const QDate& Van, const QDate& Tot, const QString& Titel) {
+        TFWMONoShowRep().Print(Van, Tot, Titel);
+    };
+    TFMedwEigenLayout::PrintWMOUrenReg = [](int MwId, const QDate& Van, const QDate& Tot) {
+        TFMedwWMOUrenRegRep().Print(MwId, Van, Tot);
     };
     RegisterEmployeeReportNodes();
     RegisterEmployeeGroupNodes();

@@ -6,6 +6,7 @@
 
 #include "core/ui/sel_dates.h"
 #include "core/ui/sel_week.h"
+#include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal_driver.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -138,6 +140,51 @@ TEST_F(WholeProgramTest, TheEmployeeChooserPrintsTheNoShowsAndTheHoursOfTheSelec
         ProgramDriver::Click(w, "BOK");
     });
     ExpectReportPreview(d, {"Uren registratie: Jan Vries", "Noshowklant, Nora | 3,00 | (03:00)"});
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+}
+
+TEST_F(WholeProgramTest, TheOwnReportsChooserOffersEveryOwnReportAndPrintsTheNoShowsAndTheWmoHours) {
+    HoursRegsFixture();
+    // The own reports are offered to a role with their right.
+    coretest::Databases::Get().customer->Exec("insert ignore into rechten (Ident, Oms) values (48, 'Eigen overzichten');"
+                                              "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 48)");
+    ProgramDriver d;
+    FirstStart(d);
+    OpenMainTab(d, "TabMedewerkers", "the employees tab");
+    const auto open = [&d] {
+        TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
+        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
+        QAction* item = nullptr;
+        for (QAction* a : tab->MenuHR->actions())
+            if (a->text() == "Eigen medewerker overzichten") item = a;
+        if (!ClickItem(tab->MenuHR, item)) {
+            d.Fail("\"Eigen medewerker overzichten\" is not offered");
+            tab->MenuHR->hide();
+        }
+    };
+    d.Step("the employees are listed", [] {
+        TFrMedewerkers* tab = FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr;
+        return tab && tab->QMedw->Active();
+    }, open);
+    d.OnWindow("TFMedwEigenLayout", [&d](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
+        for (int i = 0; i < TFMedwEigenLayout::ItemCount; ++i)
+            if (f.ItemButtons[i]->isHidden()) d.Fail(QString("own report %1 is not offered").arg(i));
+        ui::drive::Click(f.ItemButtons[TFMedwEigenLayout::NoShow]);
+        f.FrSelDates1->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
+        ProgramDriver::Click(w, "BOK");
+    });
+    ExpectReportPreview(d, {"WMO/JW Medewerkers no-show overzicht", "Van: 01-11-2024 t/m 30-11-2024", "Jan Vries | Noshowklant, Nora"});
+    d.Step("the chooser again", [] { return !QApplication::activeModalWidget(); }, open);
+    d.OnWindow("TFMedwEigenLayout", [](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
+        ui::drive::Click(f.ItemButtons[TFMedwEigenLayout::WMOUren]);
+        f.pcPeriodes->setCurrentIndex(TFMedwEigenLayout::TabPeriode);
+        f.FrSelDates2->SetDate(QDate(2024, 11, 1), QDate(2024, 11, 30));
+        ProgramDriver::Click(w, "BOK");
+    });
+    ExpectReportPreview(d, {"WMO/JW Uren registratie: Jan Vries", kHoursRegsWmoLine});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
