@@ -3,7 +3,8 @@
 // caption in each service group prints its own group's service; the project group prints all the
 // clients the user may see whatever its hidden client filter holds; the satisfaction with and
 // without its comments; the indication list's period panel by the status filter at the click;
-// the budget use over the week or the month of its tab; a cancelled client pick starts nothing.
+// the budget use over the week or the month of its tab; the contract indications on the reference
+// date; a cancelled client pick starts nothing.
 #include "reports/clients/client_group_nodes.h"
 #include "reports/clients/wmo_ind_rep.h"
 
@@ -18,6 +19,7 @@
 #include "core/ui/sel_period.h"
 #include "core/ui/sel_week.h"
 #include "messaging/obj_wmo.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 #include "reports/launcher/launcher_nodes.h"
@@ -257,6 +259,23 @@ TEST_F(ClientGroupNodesTest, TheBudgetUseRunsOverTheWeekOrTheMonthOfItsTabAndSta
         EXPECT_TRUE(dump.contains(c.title)) << dump.toStdString();
         EXPECT_TRUE(dump.contains("Budget, R1")) << dump.toStdString();
     }
+}
+
+TEST_F(ClientGroupNodesTest, TheContractIndicationsAreThoseCurrentOnTheReferenceDate) {
+    NodesClient(3, "Contract", "pPGB = 1");
+    // 7:20 hours at 33,33 is 244,42 a week; the second indication ended the day before.
+    CustomerExec("delete from opdrachtgevers where Ident = 1; insert into opdrachtgevers (Ident, Naam, Active) values (1, 'Gemeente Assen', 1);"
+                 "insert into pgb (Client_Id, Status, Verantw1_Id) values (3, 3, 5);"
+                 "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, Opdr_Id, ProdCode, ToewijzingNummer, Ondersteuning,"
+                 " BudgetUren, UurTarief) values (3, 1, '2026-01-01', '2026-12-31', 1, 'C01', 'T1', 'Begeleiding', 7.333333, 33.33),"
+                 " (3, 1, '2026-01-01', '2026-03-28', 1, 'C02', 'T2', 'Ambulant', 4, 40)");
+    const QString dump = Run(5, 0, [](TFOverzichten& f) {
+        EXPECT_FALSE(f.PDatum->isHidden());
+        f.EDatum->setDate(QDate(2026, 3, 29));  // the last Sunday of March
+    });
+    EXPECT_TRUE(dump.contains("Contract Indicatielijst (Peildatum: 29-03-2026)")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("01-01-2026 | 31-12-2026 | C01 | T1 | Begeleiding | 7,33 | 244,42")) << dump.toStdString();
+    EXPECT_FALSE(dump.contains("C02")) << dump.toStdString();
 }
 
 TEST_F(ClientGroupNodesTest, ACancelledClientPickStartsNothingAndSaysNothing) {
