@@ -3,6 +3,7 @@
 // prints the user's "Uren-inzet" and the OZL turnover of a picked employee with its tariff.
 #include "app/tests/whole_program_fixture.h"
 
+#include "core/ui/sel_week.h"
 #include "hr/employees/medw_eigen_layout.h"
 #include "hr/fr_medewerkers.h"
 #include "platform/db/dataset.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -110,6 +112,10 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersDeploymentPerWeek) {
         auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
         if (!f.ItemButtons[TFMedwEigenLayout::Inzet]->isVisible()) d.Fail("the deployment is not offered");
         f.ItemButtons[TFMedwEigenLayout::Inzet]->click();
+        // The chooser keeps its choices for the run: this week per week, whatever was chosen before.
+        f.pcPeriodes->setCurrentIndex(TFMedwEigenLayout::TabWeek);
+        f.FrSelWeek1->SetWeekYear(QDate::currentDate());
+        f.FrSelWeek2->SetWeekYear(QDate::currentDate());
         f.rbPerWeek->click();
         ProgramDriver::Click(w, "BOK");
     });
