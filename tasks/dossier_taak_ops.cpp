@@ -110,88 +110,101 @@ int TFEditDossierTaak::MaxProfielNr(int ProfielId) {
 
 void TFEditDossierTaak::ApplyKoppeling(int Ident) {
     if (!FData) return;
-    db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select * from dossier_taken where Ident = :I"), {{QStringLiteral("I"), Ident}}) ||
-        q.IsEmpty())
-        return;
-    auto i = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsInteger(); };
-    const int product = i("Product"), traject = i("Traject_Id"), client = i("Client_Id");
-    int altijd = i("AltijdActief"), koppel = i("KoppelTaak"), active = i("Active"), gereed = i("Gereed");
-    int rel = i("RelDatum");
-    const int nr = i("Nr"), taakNr = i("Taak_Nr");
-    QHash<int, Other> byNr;
-    QVector<Other> waiting;
-    db::Query o(&FData->DBConnection);
-    if (!FData->SetSQL(o,
-                       QStringLiteral("select Ident, Nr, Gereed, Active, KoppelTaak from dossier_taken where Ident <> :I and ") + kKeys,
-                       Keys(product, traject, client) + db::Params{{QStringLiteral("I"), Ident}}))
-        return;
-    for (o.First(); !o.Eof(); o.Next()) {
-        Other x;
-        x.Ident = o.FieldByName(QStringLiteral("Ident")).AsInteger();
-        x.Nr = o.FieldByName(QStringLiteral("Nr")).AsInteger();
-        x.Gereed = o.FieldByName(QStringLiteral("Gereed")).AsInteger();
-        x.Active = o.FieldByName(QStringLiteral("Active")).AsInteger();
-        x.KoppelTaak = o.FieldByName(QStringLiteral("KoppelTaak")).AsInteger();
-        if (!byNr.contains(x.Nr)) byNr.insert(x.Nr, x);
-        if (x.KoppelTaak == nr) waiting.push_back(x);
+    db::Params keys;
+    {
+        db::Query q(&FData->DBConnection);
+        if (!FData->SetSQL(q, QStringLiteral("select Product, Traject_Id, Client_Id from dossier_taken where Ident = :I"),
+                           {{QStringLiteral("I"), Ident}}) ||
+            q.IsEmpty())
+            return;
+        keys = Keys(q.FieldByName(QStringLiteral("Product")).AsInteger(), q.FieldByName(QStringLiteral("Traject_Id")).AsInteger(),
+                    q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
     }
-    // A wait that leads back to this task (written by a profile copy or by hand, past the
-    // editor's refusal) would keep every task on the circle waiting for ever: this one waits for
-    // nothing any more, and the circle is open again.
-    bool circle = false;
-    if (altijd != 1) {
-        QSet<int> seen;
-        for (int k = koppel; byNr.contains(k) && !seen.contains(k); k = byNr.value(k).KoppelTaak) {
-            seen.insert(k);
-            if (byNr.value(k).KoppelTaak == nr) {
-                circle = true;
-                break;
+    // The trajectory's tasks locked in one statement, so that two workstations lock them in the
+    // same order, and read as they are now: what the rule decides from is what it writes over,
+    // and a task completed meanwhile on another workstation is never set back.
+    InTransaction([&] {
+        db::Query o(&FData->DBConnection);
+        if (!FData->SetSQL(o, QStringLiteral("select * from dossier_taken where ") + kKeys + QStringLiteral(" order by Ident for update"),
+                           keys))
+            return o.Active();
+        // Moved to another trajectory meanwhile: that move sets its waits.
+        if (!o.Locate(QStringLiteral("Ident"), Ident)) return true;
+        auto i = [&](const char* f) { return o.FieldByName(QString::fromLatin1(f)).AsInteger(); };
+        int altijd = i("AltijdActief"), koppel = i("KoppelTaak"), active = i("Active"), gereed = i("Gereed");
+        int rel = i("RelDatum");
+        const int nr = i("Nr"), taakNr = i("Taak_Nr");
+        QHash<int, Other> byNr;
+        QVector<Other> waiting;
+        for (o.First(); !o.Eof(); o.Next()) {
+            Other x;
+            x.Ident = o.FieldByName(QStringLiteral("Ident")).AsInteger();
+            if (x.Ident == Ident) continue;
+            x.Nr = o.FieldByName(QStringLiteral("Nr")).AsInteger();
+            x.Gereed = o.FieldByName(QStringLiteral("Gereed")).AsInteger();
+            x.Active = o.FieldByName(QStringLiteral("Active")).AsInteger();
+            x.KoppelTaak = o.FieldByName(QStringLiteral("KoppelTaak")).AsInteger();
+            if (!byNr.contains(x.Nr)) byNr.insert(x.Nr, x);
+            if (x.KoppelTaak == nr) waiting.push_back(x);
+        }
+        // A wait that leads back to this task (written by a profile copy or by hand, past the
+        // editor's refusal) would keep every task on the circle waiting for ever: this one waits for
+        // nothing any more, and the circle is open again.
+        bool circle = false;
+        if (altijd != 1) {
+            QSet<int> seen;
+            for (int k = koppel; byNr.contains(k) && !seen.contains(k); k = byNr.value(k).KoppelTaak) {
+                seen.insert(k);
+                if (byNr.value(k).KoppelTaak == nr) {
+                    circle = true;
+                    break;
+                }
             }
         }
-    }
-    // 1. Its own activation.
-    if (altijd == 1) {
-        active = 1;
-    } else if (circle) {
-        active = 1;
-        altijd = 1;
-        koppel = 0;
-        FData->SysLog(1, QStringLiteral("<TFEditDossierTaak.ApplyKoppeling>: taak %1 (nr %2) wachtte in een kring op "
-                                        "zichzelf; de koppeling is opgeheven.")
-                             .arg(Ident)
-                             .arg(nr));
-    } else if (byNr.contains(koppel)) {
-        if (byNr.value(koppel).Gereed != 0) {
+        // 1. Its own activation.
+        if (altijd == 1) {
             active = 1;
+        } else if (circle) {
+            active = 1;
+            altijd = 1;
+            koppel = 0;
+            FData->SysLog(1, QStringLiteral("<TFEditDossierTaak.ApplyKoppeling>: taak %1 (nr %2) wachtte in een kring op "
+                                            "zichzelf; de koppeling is opgeheven.")
+                                 .arg(Ident)
+                                 .arg(nr));
+        } else if (byNr.contains(koppel)) {
+            if (byNr.value(koppel).Gereed != 0) {
+                active = 1;
+            } else {
+                active = 0;
+                gereed = 0;
+            }
         } else {
-            active = 0;
-            gereed = 0;
+            active = 1;
+            altijd = 1;
+            koppel = 0;
         }
-    } else {
-        active = 1;
-        altijd = 1;
-        koppel = 0;
-    }
-    // 2. A date relative to a task that is gone becomes absolute.
-    if ((rel == 2 || rel == 4) && !byNr.contains(taakNr)) rel = 3;
-    FData->WriteQuery(QStringLiteral("update dossier_taken set Active = :A, Gereed = :G, AltijdActief = :AA, KoppelTaak = :K,"
-                                     " RelDatum = :R where Ident = :I"),
-                      {{QStringLiteral("A"), active},
-                       {QStringLiteral("G"), gereed},
-                       {QStringLiteral("AA"), altijd},
-                       {QStringLiteral("K"), koppel},
-                       {QStringLiteral("R"), rel},
-                       {QStringLiteral("I"), Ident}});
-    // 3. The tasks that wait for it.
-    for (const Other& w : waiting) {
-        if (gereed != 0 && w.Active == 0)
-            FData->WriteQuery(QStringLiteral("update dossier_taken set Active = 1 where Ident = :I"), {{QStringLiteral("I"), w.Ident}});
-        else if (gereed == 0 && w.Active != 0)
-            FData->WriteQuery(
-                QStringLiteral("update dossier_taken set Active = 0, Gereed = 0, Datum = :D, GereedDatum = :D where Ident = :I"),
-                {{QStringLiteral("D"), db::NoDate()}, {QStringLiteral("I"), w.Ident}});
-    }
+        // 2. A date relative to a task that is gone becomes absolute.
+        if ((rel == 2 || rel == 4) && !byNr.contains(taakNr)) rel = 3;
+        FData->WriteQuery(QStringLiteral("update dossier_taken set Active = :A, Gereed = :G, AltijdActief = :AA, KoppelTaak = :K,"
+                                         " RelDatum = :R where Ident = :I"),
+                          {{QStringLiteral("A"), active},
+                           {QStringLiteral("G"), gereed},
+                           {QStringLiteral("AA"), altijd},
+                           {QStringLiteral("K"), koppel},
+                           {QStringLiteral("R"), rel},
+                           {QStringLiteral("I"), Ident}});
+        // 3. The tasks that wait for it.
+        for (const Other& w : waiting) {
+            if (gereed != 0 && w.Active == 0)
+                FData->WriteQuery(QStringLiteral("update dossier_taken set Active = 1 where Ident = :I"), {{QStringLiteral("I"), w.Ident}});
+            else if (gereed == 0 && w.Active != 0)
+                FData->WriteQuery(
+                    QStringLiteral("update dossier_taken set Active = 0, Gereed = 0, Datum = :D, GereedDatum = :D where Ident = :I"),
+                    {{QStringLiteral("D"), db::NoDate()}, {QStringLiteral("I"), w.Ident}});
+        }
+        return true;
+    });
 }
 
 void TFEditDossierTaak::UpdateKoppelTaak(db::Dataset& Q) {

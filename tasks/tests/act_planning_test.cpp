@@ -314,8 +314,8 @@ TEST_F(ActPlanningTest, ARowHeldMeanwhileElsewhereIsNeitherDeletedNorWrittenOver
         Reopen();
         Goto(D(12, 8));
         messages->OnShow = [&](const QString& text) {
-            if (text == c.question)
-                for (const QString& sql : c.meanwhile) ASSERT_TRUE(other->WriteQuery(sql));
+            if (text != c.question) return;
+            for (const QString& sql : c.meanwhile) ASSERT_TRUE(other->WriteQuery(sql));
         };
         messages->Expect(MessageKind::Confirmation, c.question, ui::mrYes);
         messages->Expect(c.told, ui::mrOk);
@@ -335,8 +335,9 @@ TEST_F(ActPlanningTest, ARowHeldMeanwhileElsewhereIsNeitherDeletedNorWrittenOver
         EXPECT_EQ(Dates(), c.dates);
         // The list shows what is stored now.
         EXPECT_EQ(Q->RecordCount(), Count("actafw", "Client_Id = 1"));
-        if (Q->Locate("Datum", D(12, 8)))
+        if (Q->Locate("Datum", D(12, 8))) {
             EXPECT_EQ(Q->FieldByName("Log_Id").AsString(), CustomerValue("select Log_Id from actafw where Datum = '2025-12-08'"));
+        }
     }
 }
 

@@ -15,7 +15,13 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 
+#include "tests/support/test_env.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -472,6 +478,32 @@ TEST_F(TaskWindowsTest, ACircleWrittenPastTheEditorIsOpenedByTheNextUpdate) {
         EXPECT_EQ(Nrs(100), c.nrs);
         EXPECT_EQ(CustomerValue("select group_concat(Active order by Ident) from dossier_taken"), c.active);
     }
+}
+
+// Another workstation completes a task while its wait is worked out here: held uncommitted until
+// this workstation waits on it, then committed. The rule decides from the task as it is then, so
+// the completion stays.
+TEST_F(TaskWindowsTest, ATaskCompletedMeanwhileElsewhereStaysCompleted) {
+    Task(1, 100, 1, "Gereed = 1");
+    Task(2, 100, 2, "AltijdActief = 0, Active = 0, KoppelTaak = 1");
+    auto other = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+    other->StartTransaction();
+    other->Execute("update dossier_taken set Gereed = 1, GereedDatum = '2026-03-31' where Ident = 2");
+    std::atomic<bool> done{false};
+    std::thread committer([&] {
+        auto watch = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+        for (int i = 0; i < 600 && !done; ++i) {
+            const db::Result r = watch->Execute("select count(*) from information_schema.innodb_lock_waits");
+            if (!r.rows.isEmpty() && r.rows[0][0].toInt() > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        other->Commit();
+    });
+    EditDossierTaak().ApplyKoppeling(2);
+    done = true;
+    committer.join();
+    EXPECT_EQ(CustomerValue("select concat(Active, ' ', Gereed, ' ', GereedDatum) from dossier_taken where Ident = 2"),
+              "1 1 2026-03-31");
 }
 
 TEST_F(TaskWindowsTest, AWaitThatClosesACircleIsRefused) {
