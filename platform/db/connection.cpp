@@ -872,42 +872,64 @@ QStringList ConnectionDefs::Names() {
 // ---------------------------------------------------------------------------------------------
 // Connection
 
-bool StatementChangesNothing(QStringView s) {
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    auto at = [&](qsizetype k) { return k < n ? s[k].unicode() : char16_t(0); };
-    auto skipBlank = [&] {
+namespace {
+
+// The leading words of a statement, upper-cased, past blanks, comments and opening parentheses.
+class LeadingWords {
+public:
+    explicit LeadingWords(QStringView s) : s_(s) {}
+    QString Next() {
+        SkipBlank();
+        const qsizetype start = i_;
+        while (i_ < s_.size() && ((At(i_) >= 'a' && At(i_) <= 'z') || (At(i_) >= 'A' && At(i_) <= 'Z'))) ++i_;
+        return s_.mid(start, i_ - start).toString().toUpper();
+    }
+
+private:
+    char16_t At(qsizetype k) const { return k < s_.size() ? s_[k].unicode() : char16_t(0); }
+    void SkipBlank() {
+        const qsizetype n = s_.size();
         for (;;) {
-            while (i < n && (at(i) <= ' ' || at(i) == '(')) ++i;
-            if (at(i) == '/' && at(i + 1) == '*') {
+            while (i_ < n && (At(i_) <= ' ' || At(i_) == '(')) ++i_;
+            if (At(i_) == '/' && At(i_ + 1) == '*') {
                 // "/*!...*/" and "/*M!...*/" are run by the server: not skipped as comments.
-                if (at(i + 2) == '!' || at(i + 2) == 'M') return;
-                i += 2;
-                while (i < n && !(at(i) == '*' && at(i + 1) == '/')) ++i;
-                i = i < n ? i + 2 : n;
-            } else if (at(i) == '#' || (at(i) == '-' && at(i + 1) == '-')) {
-                while (i < n && at(i) != '\n') ++i;
+                if (At(i_ + 2) == '!' || At(i_ + 2) == 'M') return;
+                i_ += 2;
+                while (i_ < n && !(At(i_) == '*' && At(i_ + 1) == '/')) ++i_;
+                i_ = i_ < n ? i_ + 2 : n;
+            } else if (At(i_) == '#' || (At(i_) == '-' && At(i_ + 1) == '-')) {
+                while (i_ < n && At(i_) != '\n') ++i_;
             } else {
                 return;
             }
         }
-    };
-    auto word = [&] {
-        skipBlank();
-        const qsizetype start = i;
-        while (i < n && ((at(i) >= 'a' && at(i) <= 'z') || (at(i) >= 'A' && at(i) <= 'Z'))) ++i;
-        return s.mid(start, i - start).toString().toUpper();
-    };
-    auto oneOf = [](const QString& w, std::initializer_list<const char*> words) {
-        for (const char* x : words)
-            if (w == QLatin1String(x)) return true;
-        return false;
-    };
-    const QString first = word();
-    if (oneOf(first, {"SELECT", "SHOW", "DESCRIBE", "DESC", "USE"})) return true;
+    }
+    QStringView s_;
+    qsizetype i_ = 0;
+};
+
+bool OneOf(const QString& w, std::initializer_list<const char*> words) {
+    for (const char* x : words)
+        if (w == QLatin1String(x)) return true;
+    return false;
+}
+
+// A statement whose effects the server undoes together when it refuses it, triggers and
+// functions included: in autocommit nothing of it was committed. (A CALL or a compound
+// statement commits each statement inside on its own.)
+bool UndoneAsOne(QStringView s) {
+    return OneOf(LeadingWords(s).Next(), {"INSERT", "UPDATE", "DELETE", "REPLACE", "SELECT"});
+}
+
+}  // namespace
+
+bool StatementChangesNothing(QStringView s) {
+    LeadingWords words(s);
+    const QString first = words.Next();
+    if (OneOf(first, {"SELECT", "SHOW", "DESCRIBE", "DESC", "USE"})) return true;
     // EXPLAIN ANALYZE runs its statement.
-    if (first == QLatin1String("EXPLAIN")) return !oneOf(word(), {"ANALYZE", "FORMAT"});
-    if (first == QLatin1String("SET")) return !oneOf(word(), {"GLOBAL", "PASSWORD", "PERSIST", "DEFAULT", "ROLE"});
+    if (first == QLatin1String("EXPLAIN")) return !OneOf(words.Next(), {"ANALYZE", "FORMAT"});
+    if (first == QLatin1String("SET")) return !OneOf(words.Next(), {"GLOBAL", "PASSWORD", "PERSIST", "DEFAULT", "ROLE"});
     return false;
 }
 
@@ -981,7 +1003,7 @@ struct Connection::Impl {
     // The server's clock functions (curdate(), now()) count in the workstation's zone, as the
     // program's own dates do: a server in another zone (UTC) would otherwise have another "today"
     // an hour or two every night. Followed again when the zone's offset changes (summer time).
-    void FollowLocalZone() {
+    void FollowLocalZone(const char* alsoSet = nullptr) {
         const int offset = QDateTime::currentDateTime().offsetFromUtc();
         if (!m || offset == zoneOffset) return;
         const int minutes = (offset < 0 ? -offset : offset) / 60;
@@ -990,8 +1012,26 @@ struct Connection::Impl {
                                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                                    .arg(minutes % 60, 2, 10, QLatin1Char('0'))
                                    .toLatin1();
+        if (alsoSet) {
+            const QByteArray both = sql + ", " + alsoSet;
+            if (mysql_real_query(m, both.constData(), static_cast<unsigned long>(both.size())) == 0) {
+                zoneOffset = offset;
+                return;
+            }
+        }
         // An offset the server refuses leaves its own zone; nothing else depends on it.
         if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) == 0) zoneOffset = offset;
+    }
+
+    // A link just logged in. On a Galera node whose reads wait until it has applied what the
+    // cluster committed before them (wsrep_sync_wait bit 1), updates and deletes wait too: a second
+    // workstation's UPDATE on another node would otherwise miss the row the first one just
+    // inserted, change nothing and succeed. Any other server keeps its own setting (one without
+    // the variable refuses it, and then only the zone is set).
+    void StartSession() {
+        zoneOffset = INT_MIN;
+        FollowLocalZone("SESSION wsrep_sync_wait = IF(@@global.wsrep_on AND @@global.wsrep_sync_wait & 1, "
+                        "@@global.wsrep_sync_wait | 2, @@session.wsrep_sync_wait)");
     }
 
     // Statements prepared on this link, by their text, the most recently used first. Each is out
@@ -1053,6 +1093,14 @@ struct Connection::Impl {
     Result RunText(const QByteArray& sql, RowStore* into);
     Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
     Result RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into);
+    Result RunAlone(const QString& sql, const db::Params& params, RowStore* into, bool inTransaction);
+
+    // In autocommit with no transaction open, as the server last told.
+    bool Autocommitting() const {
+        unsigned int status = 0;
+        mariadb_get_infov(m, MARIADB_CONNECTION_SERVER_STATUS, &status);
+        return (status & SERVER_STATUS_AUTOCOMMIT) && !(status & SERVER_STATUS_IN_TRANS);
+    }
 };
 
 void Connection::Impl::Connect(const ConnectionParams& p) {
@@ -1131,8 +1179,7 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
         fail(ConnectError(h, where));
     m = h;
     lost = false;
-    zoneOffset = INT_MIN;
-    FollowLocalZone();
+    StartSession();
 }
 
 // True when the server has closed its end of an idle link (a restart, a KILL, a time-out): a
@@ -1164,6 +1211,20 @@ Result Connection::Impl::Run(const QString& sql, const db::Params& params, RowSt
     const ScannedSql scanned = Scanned(sql);
     if (scanned.names.isEmpty()) return RunText(scanned.text, into);
     return RunPrepared(scanned, params, into);
+}
+
+// A statement refused as a deadlock's victim (on a cluster: one that lost certification to another
+// node's commit) while the session was in autocommit has been undone alone, so it runs once more.
+// Only 1213: a lock wait that ran out (1205) waited already as long as the server allows. Inside
+// a transaction the whole was rolled back, and only the whole may run again.
+Result Connection::Impl::RunAlone(const QString& sql, const db::Params& params, RowStore* into, bool inTransaction) {
+    const bool alone = !inTransaction && Autocommitting() && UndoneAsOne(sql);
+    try {
+        return Run(sql, params, into);
+    } catch (const DbError& e) {
+        if (!alone || e.Code() != 1213) throw;
+    }
+    return Run(sql, params, into);
 }
 
 namespace {
@@ -1476,8 +1537,7 @@ void Connection::OpenOver(Connection& other) {
         }
         d->m = h;
         d->lost = false;
-        d->zoneOffset = INT_MIN;
-        d->FollowLocalZone();
+        d->StartSession();
         d->openedWith = params_;
         inTransaction_ = false;
     } catch (const DbError& e) {
@@ -1624,7 +1684,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
         // A write runs on its own result; a read of the link's state stays on its link.
         const bool bound = reads && StatementReadsLinkState(sql);
         d->linkBound = bound;
-        Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params); });
+        Result r = WithLink(reads && !bound, [&] { return d->RunAlone(sql, params, nullptr, inTransaction_); });
         Track(this, sql, r);
         return r;
     } catch (const DbError& e) {
@@ -1644,7 +1704,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
         // A write runs on its own result; a read of the link's state stays on its link.
         const bool bound = reads && StatementReadsLinkState(sql);
         d->linkBound = bound;
-        Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params, &store); });
+        Result r = WithLink(reads && !bound, [&] { return d->RunAlone(sql, params, &store, inTransaction_); });
         Track(this, sql, r);
         return r;
     } catch (const DbError& e) {

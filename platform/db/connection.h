@@ -1,7 +1,8 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
 //
 // TLS with CA, client certificate and key and server verification; a process-wide registry of named
-// connection definitions. A reconnect re-sends only statements that change nothing, so a write lost
+// connection definitions. On a Galera node whose reads wait for the cluster (wsrep_sync_wait bit 1)
+// a session's updates and deletes wait too. A reconnect re-sends only statements that change nothing, so a write lost
 // with its link is reported and never done twice, and a read of what an earlier statement left on
 // the link (LAST_INSERT_ID(), ROW_COUNT(), user variables) is never moved to a new link. The last
 // insert id is kept from each statement's own result (db::LastInsertId in link_state.h, which
@@ -184,8 +185,10 @@ public:
     // the statement went out, only a statement that changes nothing (SELECT, SHOW, DESCRIBE,
     // EXPLAIN, USE, SET of the session) runs again on a new link; any other is reported as lost,
     // as the server may have done it. Inside a transaction a lost link is reported and the
-    // transaction stays open until Rollback. Throws DbError; the error hook sees it first (a
-    // swallowed error gives a Result with failed set).
+    // transaction stays open until Rollback. Outside one (autocommit), an INSERT, UPDATE, DELETE,
+    // REPLACE or SELECT refused as a deadlock or a cluster's certification conflict (1213) was
+    // undone alone and runs once more; a second refusal is reported. Throws DbError; the error
+    // hook sees it first (a swallowed error gives a Result with failed set).
     Result Execute(const QString& sql, const db::Params& params = {});
     // The same, with the rows decoded straight into store (reset to the result's columns)
     // instead of Result::rows, as a dataset keeps them.

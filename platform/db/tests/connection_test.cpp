@@ -1028,6 +1028,100 @@ TEST_F(ConnectionDb, ADeadlockVictimsTransactionRunsAgainWholeNeverHalf) {
     }
 }
 
+// A statement outside any transaction that the server refused as a deadlock's victim (on a cluster:
+// one that lost certification to another node's commit) was undone alone: it runs once more, and
+// is told only when that run is refused too. Inside a transaction, and for any other refusal, the
+// caller hears of the first. The refusals after the real deadlock come from a trigger that counts
+// the runs in a session variable (the statement's own rollback leaves it); the deadlock comes before
+// the trigger, at the reading of the rows, and is counted by the server.
+TEST_F(ConnectionDb, AStatementRefusedAsADeadlockOutsideATransactionRunsOnceMore) {
+    C().Execute("CREATE TABLE ct_alone (Ident INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    C().Execute("INSERT INTO ct_alone VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0)");
+    C().Execute("CREATE TRIGGER ct_alone_refused BEFORE UPDATE ON ct_alone FOR EACH ROW BEGIN "
+                "IF NEW.Ident = 1 THEN SET @runs = @runs + 1; IF @refuse > 0 THEN SET @refuse = @refuse - 1; "
+                "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = @code, MESSAGE_TEXT = 'Deadlock found'; "
+                "END IF; END IF; END");
+    auto other = OpenUser();
+    auto watch = testsupport::OpenDb();
+    const qint64 thread = ServerThreadId(C());
+    const auto value = [&](int ident) {
+        return other->Execute("SELECT v FROM ct_alone WHERE Ident = :I", {{"I", ident}}).rows.at(0).at(0).toInt();
+    };
+    enum class Refusal { RealDeadlock, Trigger };
+    struct Case {
+        const char* name;
+        Refusal refusal;
+        int refusals;  // by the trigger
+        int code;
+        bool inTransaction;
+        int runs;
+        bool told;
+    };
+    const Case cases[] = {{"a real deadlock, then through", Refusal::RealDeadlock, 0, 1213, false, 1, false},
+                          {"refused once, then through", Refusal::Trigger, 1, 1213, false, 2, false},
+                          {"refused at the second run too", Refusal::Trigger, 2, 1213, false, 2, true},
+                          {"inside a transaction", Refusal::Trigger, 1, 1213, true, 1, true},
+                          {"a lock wait that ran out", Refusal::Trigger, 1, 1205, false, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C().Execute("SET @refuse = 0");
+        C().Execute("UPDATE ct_alone SET v = 0");
+        C().Execute(QStringLiteral("SET @refuse = %1, @code = %2, @runs = 0").arg(c.refusals).arg(c.code));
+        int hooked = 0;
+        C().SetErrorHook([&](const DbError& e, bool*) {
+            ++hooked;
+            EXPECT_EQ(e.Code(), unsigned(c.code));
+        });
+        std::thread closer;
+        std::atomic<bool> done{false};
+        const auto deadlocks = [&] {
+            return watch->Execute("SHOW GLOBAL STATUS LIKE 'Innodb_deadlocks'").rows.at(0).at(1).toLongLong();
+        };
+        const qint64 deadlocksBefore = deadlocks();
+        if (c.refusal == Refusal::RealDeadlock) {
+            // The other holds row 6 (and more); once this one holds row 1 and waits for row 6, the
+            // other asks for row 1 and closes the circle. InnoDB undoes the lighter: this one.
+            other->StartTransaction();
+            other->Execute("UPDATE ct_alone SET v = v + 10 WHERE Ident >= 4");
+            closer = std::thread([&] {
+                // From the engine's own report: information_schema.INNODB_TRX is a copy that is not
+                // refreshed while it is read more often than every 100 ms.
+                const auto waits = [&] {
+                    const QString status = watch->Execute("SHOW ENGINE INNODB STATUS").rows.at(0).at(2).toString();
+                    const QString mine = QStringLiteral("MariaDB thread id %1,").arg(thread);
+                    for (const QString& trx : status.split(QStringLiteral("---TRANSACTION")))
+                        if (trx.contains(mine)) return trx.contains(QStringLiteral("LOCK WAIT"));
+                    return false;
+                };
+                while (!done && !waits()) std::this_thread::yield();
+                if (!done) other->Execute("SELECT v FROM ct_alone WHERE Ident = 1 FOR UPDATE");
+                other->Commit();
+            });
+        }
+        if (c.inTransaction) C().StartTransaction();
+        bool thrown = false;
+        try {
+            C().Execute("UPDATE ct_alone SET v = v + :d WHERE Ident IN (1, 6)", {{"d", 1}});
+        } catch (const DbError& e) {
+            thrown = true;
+            EXPECT_EQ(e.Code(), unsigned(c.code));
+        }
+        done = true;
+        if (closer.joinable()) closer.join();
+        if (C().InTransaction()) C().Rollback();
+        C().SetErrorHook({});
+        EXPECT_EQ(thrown, c.told);
+        EXPECT_EQ(hooked, c.told ? 1 : 0);
+        EXPECT_EQ(C().Execute("SELECT @runs").rows.at(0).at(0).toInt(), c.runs);
+        if (c.refusal == Refusal::RealDeadlock) {
+            EXPECT_GE(deadlocks(), deadlocksBefore + 1) << "no deadlock came";
+        }
+        const int mine = c.told ? 0 : 1;
+        EXPECT_EQ(value(1), mine) << "the statement's change, once";
+        EXPECT_EQ(value(6), mine + (c.refusal == Refusal::RealDeadlock ? 10 : 0));
+    }
+}
+
 // Two workstations (on a cluster on two nodes) change one row at the same moment, each a read and
 // a write in a transaction: every change holds and none is told to the user. On one server the
 // second waits for the first; on a cluster one of two at the same moment is refused at its
@@ -1058,6 +1152,21 @@ TEST_F(ConnectionDb, TwoWorkstationsChangingOneRowAtOnceBothHold) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(C().Execute("SELECT v FROM ct_both").rows[0][0].toInt(), kEach * 1001);
+}
+
+// A second workstation's change of a row the first one has just inserted finds it, also on another
+// node of a cluster, which may not have applied the insert yet: the update or delete waits for it
+// there (on one server the row is there at once).
+TEST_F(ConnectionDb, TheSecondWorkstationsWriteFindsTheRowTheFirstJustInserted) {
+    C().Execute("CREATE TABLE ct_seen (Ident INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    auto second = OpenSecondWorkstation();
+    for (int i = 1; i <= 100; ++i) {
+        C().Execute("INSERT INTO ct_seen VALUES (:I, 0)", {{"I", i}});
+        const Result r = second->Execute(i % 2 ? QStringLiteral("UPDATE ct_seen SET v = 1 WHERE Ident = :I")
+                                               : QStringLiteral("DELETE FROM ct_seen WHERE Ident = :I"),
+                                         {{"I", i}});
+        ASSERT_EQ(r.affectedRows, 1) << (i % 2 ? "the update" : "the delete") << " of round " << i;
+    }
 }
 
 // A commit left to come (CommitAfter): the server runs the last statement while the caller goes
@@ -1236,6 +1345,15 @@ bool ServerThreadGone(const OtherLogin& login, qint64 id) {
     return false;
 }
 
+// A session on a Galera node whose reads wait for what the cluster committed before them (bit 1)
+// has its updates and deletes wait too (bit 2); on any other server the setting stays its own.
+void ExpectClusterWait(Connection& c) {
+    const Result r = c.Execute("SELECT @@global.wsrep_on, @@global.wsrep_sync_wait, @@session.wsrep_sync_wait");
+    const bool galera = r.rows.at(0).at(0).toInt() != 0;
+    const int global = r.rows.at(0).at(1).toInt();
+    EXPECT_EQ(r.rows.at(0).at(2).toInt(), galera && (global & 1) ? (global | 2) : global);
+}
+
 }  // namespace
 
 // The customer database's connection takes over the account database's TLS link and logs in
@@ -1280,6 +1398,7 @@ TEST_F(ConnectionDb, OpenOverTakesTheSameServersLinkUnderTheNewLogin) {
             continue;
         }
         ASSERT_NO_THROW(to.OpenOver(*from));
+        ExpectClusterWait(to);
         EXPECT_FALSE(from->IsOpen());
         EXPECT_EQ(ServerThreadId(to) == was, c.taken);
         const Result who = to.Execute("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1), DATABASE(), @left");
@@ -1293,6 +1412,7 @@ TEST_F(ConnectionDb, OpenOverTakesTheSameServersLinkUnderTheNewLogin) {
         // A link lost later is replaced under this connection's login.
         KillServerSide(to);
         EXPECT_EQ(to.Execute("SELECT DATABASE()").rows.at(0).at(0).toString(), mine.Value("Database"));
+        ExpectClusterWait(to);
         if (c.inTransaction) EXPECT_TRUE(ServerThreadGone(other, was));
     }
     C().Execute("DROP TABLE IF EXISTS over_t");
