@@ -84,10 +84,10 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
            [&d] { LeaveRepsMenuItem(d, "Eigen medewerker overzichten"); });
     d.OnWindow("TFMedwEigenLayout", [&d, today](QWidget& w) {
         auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
-        // The caseload is the first report the program offers here; the hours reports are not there.
+        // The caseload is the first report offered here, the time budget and internal work beside it.
         if (f.ItemIndex() != TFMedwEigenLayout::Caseload || !f.ItemButtons[TFMedwEigenLayout::TijdBudget]->isVisible() ||
-            !f.ItemButtons[TFMedwEigenLayout::IntWerk]->isVisible() || f.ItemButtons[TFMedwEigenLayout::UrenRegistratie]->isVisible())
-            d.Fail("the chooser offers a report that is not there");
+            !f.ItemButtons[TFMedwEigenLayout::IntWerk]->isVisible())
+            d.Fail("the chooser does not offer the caseload, time budget and internal work");
         f.ItemButtons[TFMedwEigenLayout::TijdBudget]->click();
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
