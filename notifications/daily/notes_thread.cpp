@@ -22,7 +22,9 @@ const QString kClaim = QStringLiteral(
 
 }  // namespace
 
-TNotesThread::TNotesThread(TNotesRunSetup setup, QObject* parent) : QThread(parent), setup_(std::move(setup)) {}
+TNotesThread::TNotesThread(TNotesRunSetup setup, QObject* parent) : QThread(parent), setup_(std::move(setup)) {
+    clock_.start();
+}
 
 TNotesThread::~TNotesThread() {
     requestInterruption();
@@ -80,17 +82,18 @@ bool TNotesThread::Claim() {
     const db::Result r = conn_->Execute(kClaim, {{QStringLiteral("Day"), day}});
     if (r.failed || r.affectedRows != 1) return false;
     today_ = day;
-    sinceClaim_.start();
+    claimedAt_ = ClaimNow();
     return true;
 }
 
 void TNotesThread::KeepClaim(bool force) {
-    if (!force && sinceClaim_.isValid() && sinceClaim_.elapsed() < kClaimRefreshMs) return;
+    const qint64 now = ClaimNow();
+    if (!force && claimedAt_ >= 0 && now - claimedAt_ < kClaimRefreshMs) return;
     // Only the run that holds the claim renews it; a failure here is no reason to stop the run:
     // at worst another workstation starts beside it after 5 minutes.
     try {
         conn_->Execute(QStringLiteral("update syspar set CheckNoteStart = utc_timestamp()"));
-        sinceClaim_.start();
+        claimedAt_ = now;
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + NotesThreadWhat(e));
     }

@@ -54,6 +54,9 @@ public:
     std::function<void(const QString& step)> AfterStep;
     // Called on the worker after each indication or trajectory whose hours were relinked.
     std::function<void(int product, int source)> AfterRelink;
+    // The clock the claim's renewal is timed on, in milliseconds, asked on the worker at the claim
+    // and at each renewal and check (every row loop); a monotonic clock unless set (tests move it on).
+    std::function<qint64()> ClaimClock;
     // The worker's connection while the run lasts (for the hooks above).
     db::Connection* WorkerConnection() const { return conn_.get(); }
     // Seeds the dossier sample's generator (tests draw a known sample).
@@ -203,7 +206,9 @@ private:
     TNotesRunSetup setup_;
     Outcome outcome_ = Outcome::NotStarted;
     QDate today_;
-    QElapsedTimer sinceClaim_;
+    QElapsedTimer clock_;      // ClaimClock's stand-in
+    qint64 claimedAt_ = -1;    // on that clock; -1 before the claim
+    qint64 ClaimNow() const { return ClaimClock ? ClaimClock() : clock_.elapsed(); }
 
     // Made and freed on the worker.
     std::unique_ptr<db::Connection> conn_;

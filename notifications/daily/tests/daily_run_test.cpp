@@ -75,6 +75,17 @@ protected:
         lastToday = t.Today();
         return t.Result();
     }
+    // Invoices of 2020, each with a link to the logbook: the clean-up removes the links one
+    // invoice at a time, looking at the stop request and the claim before each.
+    void OldInvoiceLinks(int n) const {
+        QString facts, links;
+        for (int i = 1; i <= n; ++i) {
+            facts += QString("%1(%2, '2020-01-01')").arg(i > 1 ? "," : "").arg(1000 + i);
+            links += QString("%1(%2, %3)").arg(i > 1 ? "," : "").arg(1000 + i).arg(i);
+        }
+        CustomerExec("insert into factuur (Ident, factDate) values " + facts + ";" +
+                     "insert into fact_log (Fact_Id, Log_Id) values " + links + ";");
+    }
     // The day is open again, as on the next morning.
     void Reopen() { CustomerExec("update syspar set CheckNoteDate = '2000-01-01', CheckNoteStart = null"); }
     static QString Syspar(const QString& field) { return Value("select " + field + " from syspar"); }
@@ -158,6 +169,52 @@ TEST_F(DailyRunTest, TheClaimIsRenewedWhileTheRunLastsSoNoSecondRunStartsBesideI
     EXPECT_EQ(first, Outcome::Completed);
     EXPECT_EQ(second, Outcome::NotDue);
     EXPECT_EQ(LocalStart(), "2025-06-10 12:20");
+}
+
+// Within a long step (the clean-up of 200 invoices' old links, a check of the claim before each)
+// the claim is renewed once a minute has passed on the run's clock, and not before. The run's clock
+// and the server session's move on together from inside the step; the server's sets the instant
+// the renewal writes.
+TEST_F(DailyRunTest, WithinALongStepTheClaimIsRenewedOnceAMinuteHasPassed) {
+    OldInvoiceLinks(200);
+    TNotesThread t(Setup());
+    t.OnConnected = ClockAt("2025-06-10 12:00:00");
+    struct Move {
+        int check;           // the clock's n-th reading in the clean-up (the first: its forced renewal)
+        const char* server;  // the server's clock from then on
+        qint64 ms;           // the run's clock from then on
+    };
+    const Move moves[] = {{5, "12:10:00", 59'999}, {10, "12:11:00", 60'000}, {15, "12:12:00", 119'999}};
+    qint64 now = 0;
+    int checks = -1;  // outside the clean-up
+    int checksInCleanUp = 0;
+    QString startAfterCleanUp;
+    t.ClaimClock = [&]() -> qint64 {
+        if (checks < 0) return now;
+        ++checks;
+        for (const Move& m : moves)
+            if (checks == m.check) {
+                t.WorkerConnection()->Execute(QString("set timestamp = unix_timestamp('2025-06-10 %1')").arg(m.server));
+                now = m.ms;
+            }
+        return now;
+    };
+    t.AfterStep = [&](const QString& step) {
+        if (step == "CheckVervangers") checks = 0;
+        if (step != "CleanUp") return;
+        startAfterCleanUp = t.WorkerConnection()
+                                ->Execute("select date_format(convert_tz(CheckNoteStart, '+00:00', @@session.time_zone), "
+                                          "'%H:%i') from syspar")
+                                .rows.at(0).at(0).toString();
+        checksInCleanUp = checks;
+        checks = -1;
+    };
+    t.start();
+    t.wait();
+    EXPECT_EQ(t.Result(), Outcome::Completed);
+    EXPECT_GT(checksInCleanUp, 15);
+    EXPECT_EQ(startAfterCleanUp, "12:11") << "renewed at the minute, not before and not again";
+    EXPECT_EQ(Count("fact_log"), 0);
 }
 
 // A workstation in Amsterdam at the instant given with the offset its clock shows then: the
@@ -317,13 +374,7 @@ TEST_F(DailyRunTest, TheControllerNamesEachRunsConnectionAndKeepsThePasswordOutO
 TEST_F(DailyRunTest, LogoutStopsTheRunWithinAStepAndTheDayStaysOpen) {
     // Many invoices with old links: the clean-up looks at the request between its parts and
     // between invoices.
-    QString facts, links;
-    for (int i = 1; i <= 200; ++i) {
-        facts += QString("%1(%2, '2020-01-01')").arg(i > 1 ? "," : "").arg(1000 + i);
-        links += QString("%1(%2, %3)").arg(i > 1 ? "," : "").arg(1000 + i).arg(i);
-    }
-    CustomerExec("insert into factuur (Ident, factDate) values " + facts + ";" +
-                 "insert into fact_log (Fact_Id, Log_Id) values " + links + ";");
+    OldInvoiceLinks(200);
     check = std::make_unique<TFNotesCheck>();
     std::atomic<bool> reached{false};
     check->OnNewRun = [&](TNotesThread& t) {
