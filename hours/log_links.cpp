@@ -2,6 +2,7 @@
 #include "hours/log_links.h"
 
 #include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "hours/care_hooks.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -69,6 +70,7 @@ void TFLogLinks::Fill(ui::GroupCheckList& List, db::Query& QAfs, db::Query& QDoe
 
 QString TFLogLinks::Save(const ui::GroupCheckList& List, int ClientId, int LogId, bool GoalLinks) const {
     QString summary;
+    QStringList gone;
     for (int i = 0; i < Rows.size(); ++i) {
         const TRow& r = Rows.at(i);
         const bool now = List.IsChecked(i);
@@ -90,16 +92,20 @@ QString TFLogLinks::Save(const ui::GroupCheckList& List, int ClientId, int LogId
         } else if (now) {
             // Only to an agreement still there: the read waits for a delete of it under way
             // (TFPlanRecords::DeleteAfspraak), which then leaves nothing to link.
-            if (FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) select :Log, Ident, :Client "
+            const bool written =
+                FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) select :Log, Ident, :Client "
                                                  "from afspraken where Ident=:Afs"),
-                                  {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}, {LogLinksF("Client"), ClientId}}) &&
-                FData->UpdQuery->RowsAffected() > 0)
+                                  {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}, {LogLinksF("Client"), ClientId}});
+            if (written && FData->UpdQuery->RowsAffected() > 0)
                 summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
+            else if (written)
+                gone << r.Text;
         } else {
             FData->WriteQuery(QStringLiteral("delete from lg_afs where log_Id=:Log and afs_Id=:Afs"),
                               {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}});
         }
     }
+    if (!gone.isEmpty() && FMess) FMess->Message(kAgreementGone.arg(gone.join(QStringLiteral("\", \""))), 0);
     return summary;
 }
 

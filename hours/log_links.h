@@ -37,6 +37,10 @@ public:
     // Writes the changed links (goal links only with GoalLinks) and gives the lines of the newly
     // ticked agreements ("- text" and two carriage returns each), empty when there are none.
     QString Save(const ui::GroupCheckList& List, int ClientId, int LogId, bool GoalLinks) const;
+    // Told when a newly ticked agreement was deleted on another workstation meanwhile: no link.
+    static inline const QString kAgreementGone = QStringLiteral(
+        "De resultaatafspraak \"%1\" is intussen op een andere werkplek verwijderd; de registratie is er niet aan "
+        "gekoppeld.");
     // The report with the summary in front, as the WMO-style setting wants it.
     static QString WithSummary(const QString& Summary, const QString& Report);
     void Clear() { Rows.clear(); }

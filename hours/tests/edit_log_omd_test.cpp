@@ -193,8 +193,8 @@ TEST_F(EditLogOmdTest, AgreementLinksAreAddedAndRemovedExactly) {
     EXPECT_EQ(Count("lg_afs", "log_Id = 1"), 1);
 }
 
-// An agreement deleted on another workstation while the entry is open gets no link: none points
-// at a row that is gone.
+// An agreement deleted on another workstation while the entry is open gets no link (none points
+// at a row that is gone), and the user is told.
 TEST_F(EditLogOmdTest, AnAgreementDeletedWhileTheEntryIsOpenGetsNoLink) {
     Entry(1, "2025-02-10", 1, 0);
     auto other = SecondWorkstation();
@@ -205,7 +205,9 @@ TEST_F(EditLogOmdTest, AnAgreementDeletedWhileTheEntryIsOpenGetsNoLink) {
         ASSERT_TRUE(other->WriteQuery("delete from afspraken where Ident = 51"));
         drive::Click(f.BOK);
     });
+    messages->Expect(TFLogLinks::kAgreementGone.arg("Samen koken"), ui::mrOk);
     EXPECT_TRUE(FEditLogOMD->Edit(1, 1));
+    EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(CustomerValue("select group_concat(concat(log_Id, ':', afs_Id) order by log_Id, afs_Id) from lg_afs"), "1:50");
 }
 
