@@ -184,6 +184,7 @@ std::vector<PlannedInvoice> TFConGenFact::PlanHours(int ClientId, const QDate& V
         }
         const QDate datum = rows[i].Datum;
         const qint64 minutes = invoicerun::Minutes(q);
+        plan[it->second].LogMinutes.emplace_back(rows[i].LogId, int(minutes));
         const db::Currency tarief = TFEditFactuur::Amount(q.FieldByName(QStringLiteral("UurTarief")));
         const bool uren = ConInt(q, "Eh") == 1;
         const QString text = QStringLiteral("Week: ") + QString::number(datum.weekNumber()) + QStringLiteral("   Datum: ") +

@@ -40,6 +40,21 @@ void CheckNotCharged(TFData& data, const PlannedInvoice& p) {
     if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0) throw AlreadyCharged{};
 }
 
+// The registrations locked and read as they are now: each must still hold the minutes the plan
+// priced, or the invoice is not made.
+void CheckHoursAsPlanned(TFData& data, const PlannedInvoice& p) {
+    QStringList ids;
+    for (const auto& [logId, minutes] : p.LogMinutes) ids << QString::number(logId);
+    db::Query q(&data.DBConnection);
+    const int fails = data.FailCount();
+    data.SetSQL(q, QStringLiteral("select Ident, Uren from logboek where Ident in (%1) for update").arg(ids.join(u',')));
+    if (data.FailCount() != fails || !q.Active()) throw FactuurError("De uren konden niet gelezen worden.");
+    QHash<int, int> stored;
+    for (q.First(); !q.Eof(); q.Next()) stored.insert(q.FieldByName(QStringLiteral("Ident")).AsInteger(), invoicerun::Minutes(q));
+    for (const auto& [logId, minutes] : p.LogMinutes)
+        if (stored.value(logId, -1) != minutes) throw FactuurError(invoicerun::kHoursChanged.toStdString());
+}
+
 }  // namespace
 
 namespace invoicerun {
@@ -95,6 +110,7 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
             // another workstation's work.
             db::RunTransaction(data.DBConnection, [&] {
                 if (p.FixedIndId > 0) CheckNotCharged(data, p);
+                if (!p.LogMinutes.empty()) CheckHoursAsPlanned(data, p);
                 std::function<void(TFData&, const MadeFactuur&)> markGenerated;
                 if (p.Generated)
                     markGenerated = [](TFData& d, const MadeFactuur& m) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class TFData;
@@ -26,6 +27,10 @@ struct PlannedInvoice {
     QDate FixedVan, FixedTot;  // the month; not valid: any invoice of the indication counts
     // Marks the row as written by the contract run (column Generated); other runs leave it 0.
     bool Generated = false;
+    // The whole minutes of each hours registration (by key) as the plan read them: checked again,
+    // with the registrations locked, inside the invoice's transaction, so that hours changed on
+    // another workstation since are never invoiced as they were. Empty: no check.
+    std::vector<std::pair<int, int>> LogMinutes;
 };
 
 struct InvoiceRunResult {
@@ -70,6 +75,8 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
 void Tell(const InvoiceRunResult& Result, const QString& NothingText);
 
 inline const QString kSucceeded = QStringLiteral("Facturen zijn succesvol gegenereerd.");
+inline const QString kHoursChanged =
+    QStringLiteral("De uren van een registratie zijn intussen op een andere werkplek gewijzigd of verwijderd.");
 // "%1 factuur/facturen gemaakt; %2 niet: <reason>".
 QString FailedText(const InvoiceRunResult& Result);
 

@@ -157,6 +157,7 @@ std::vector<PlannedInvoice> TFJobGenFact::Plan(TRepType Type, int Id, const QDat
             it = open.emplace(std::make_pair(clientId, opdrId), plan.size() - 1).first;
         }
         const QDate datum = rows[i].Datum;
+        plan[it->second].LogMinutes.emplace_back(rows[i].LogId, invoicerun::Minutes(q));
         plan[it->second].Lines.push_back({QStringLiteral("Week: ") + QString::number(datum.weekNumber()) +
                                               QStringLiteral("   Datum: ") + invoicerun::Dmy(datum),
                                           TFEditFactuur::Quantity(invoicerun::Minutes(q)),

@@ -302,6 +302,41 @@ TEST_F(InvoiceRunsTest, TwoWorkstationsRunningOnePeriodNeverPutAnHourOnTwoInvoic
     EXPECT_EQ(Count("factuur", "Product = 1"), 4);
 }
 
+// Hours changed or deleted on another workstation after the run read them: that invoice is not
+// made (nothing of it stored, the hours open for the next run) and the user is told; the other
+// invoice is. Hours written again as they were are no change.
+TEST_F(InvoiceRunsTest, HoursChangedMeanwhileElsewhereAreNotInvoicedAsTheyWere) {
+    TFEditFactuur::Instance();
+    struct Case {
+        const char* what;
+        const char* meanwhile;
+        int made;
+        const char* invoices;
+    } cases[] = {
+        {"7:20 made 7:40", "update logboek set Uren = 7.666667 where Ident = 861", 1, "811|822|865"},
+        {"deleted", "delete from logboek where Ident = 862", 1, "811|822|865"},
+        {"7:20 written again", "update logboek set Uren = 7.333333 where Ident = 861", 2, "811|821|861,862 / 811|822|865"},
+    };
+    std::unique_ptr<TFData> a = Station(), b = Station();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log;"
+                     "update logboek set Gedeclareerd = 0, Uren = 7.333333 where Ident = 861;"
+                     "update logboek set Gedeclareerd = 0 where Ident <> 867;"
+                     "insert ignore into logboek (Ident, Client_Id, Product, Source_Id, Datum, Tijd, Uren, Gedeclareerd) "
+                     "values (862, 821, 2, 851, '2025-03-12', '09:00', 2, 0)");
+        const std::vector<PlannedInvoice> plan = TFJobGenFact::Plan(TFJobGenFact::TRepType::Opdr, 811, kMaart, kMaartEind, a.get());
+        ASSERT_EQ(plan.size(), 2u);
+        ASSERT_TRUE(b->WriteQuery(c.meanwhile));
+        const InvoiceRunResult r = invoicerun::Execute(plan, "<test>: ", a.get());
+        EXPECT_EQ(r.Made, c.made);
+        EXPECT_EQ(r.Failed, 2 - c.made);
+        EXPECT_EQ(r.FirstError, c.made == 2 ? QString() : invoicerun::kHoursChanged);
+        EXPECT_EQ(Invoices(2), c.invoices);
+        EXPECT_EQ(Count("logboek", "Ident in (861, 862) and Gedeclareerd = 1"), c.made == 2 ? 2 : 0);
+    }
+}
+
 // Hours and day parts are priced by their whole minutes, once per line: the quantity billed is
 // the one stored and shown (four decimals), never hours rounded to cents first. The demo's
 // November run is the day-part case: 15:50 at 12,50 an hour in day parts of 50,00.
