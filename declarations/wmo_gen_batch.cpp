@@ -6,7 +6,6 @@
 
 #include "core/data/data_module.h"
 #include "platform/db/field.h"
-#include "platform/db/transaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -167,14 +166,12 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         return;
     }
 
-    // What the party before committed meanwhile, or its failure, before this batch writes.
-    if (r.Pipelined) FData->DBConnection.Settle();
     const QHash<QString, int> headers = r.Headers;
     const int wmoId = r.WMOId;
     const bool found = r.DeclaratieFound;
     int failedRow = -1;
     try {
-        db::Transaction transaction(FData->DBConnection);
+        GenPart part(FData->DBConnection, r.RunTx(), r.TxOpen);
         const int failsBefore = FData->FailCount();
         // The headers in the order the lines first need them, then the lines in their order.
         std::vector<int> wmoOf;
@@ -220,9 +217,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         std::sort(changed.begin(), changed.end());
         // The new marks as a table of values joined on the key: each row found by its key once,
         // where a "case Ident" per column would test every key for every row. The values are the
-        // program's own numbers (keys, states, millionths), written as number literals, so the
-        // statement can go as text: the last one is sent with the commit and runs on the server
-        // while the next party is planned.
+        // program's own numbers (keys, states, millionths), written as number literals.
         QStringList updates;
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
@@ -250,11 +245,9 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                            QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
                                           "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T");
         }
-        const bool deferred = r.Pipelined && Rows < 0 && !updates.isEmpty() && transaction.Active();
-        for (qsizetype i = 0; i < updates.size() - (deferred ? 1 : 0); ++i) WriteRows(updates[i], {});
+        for (const QString& update : std::as_const(updates)) WriteRows(update, {});
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
-        if (deferred) transaction.CommitAfter(updates.last());
-        else transaction.Commit();
+        part.Keep();
         if (!wmoOf.empty()) r.WMOId = wmoOf.back();
         // The registrations now name their lines by key, as a reload would read them.
         if (Rows < 0)

@@ -107,6 +107,10 @@ public:
     std::function<void(int)> AfterLineHook;
     // Test hook: false declares every row statement by statement, as the batch must match.
     bool Batched = true;
+    // A run over all parties commits between parties once its transaction has been open this
+    // long (0: after every party), so that another workstation waits at most about this long on
+    // a registration the run holds.
+    qint64 RunCommitMs = 2000;
 
     // --- Marking hours declared ----------------------------------------------------------------
     // For an indication in a time unit: marks the open registrations of the client, product and
@@ -188,6 +192,8 @@ private:
     QString claim_;
     QElapsedTimer claimRenewed_;
     void KeepClaim();
+    // Commits what a run over all parties holds in its transaction; throws its failure.
+    void CommitRun();
     static QDate today_;
 };
 

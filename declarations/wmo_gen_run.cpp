@@ -322,19 +322,24 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     QString failure;
     try {
         Work();
-        // The last party's commit, which a run over all parties leaves to come.
-        FData->DBConnection.Settle();
     } catch (const std::exception& e) {
         failed = true;
         failure = WmoGenRunWhat(e);
-        try {
-            FData->DBConnection.Settle();
-        } catch (const std::exception& pending) {
-            // The failure that stopped the run may be this one; another is logged beside it.
-            const QString what = WmoGenRunWhat(pending);
-            if (what != failure) FData->SysLog(1, Where + QStringLiteral(": ") + what);
+    }
+    // What a run over all parties still holds: all of it, or the parties before a failure.
+    try {
+        CommitRun();
+    } catch (const std::exception& e) {
+        const QString what = WmoGenRunWhat(e);
+        if (!failed) {
+            failed = true;
+            failure = what;
+        } else if (what != failure) {
+            FData->SysLog(1, Where + QStringLiteral(": ") + what);
         }
     }
+    const bool lost = run.TxLost;
+    run.Tx.reset();
     FProgress->Stop();
     run_ = nullptr;
     lastWMOId_ = run.WMOId;
@@ -350,8 +355,11 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     if (failed) {
         FData->SysLog(1, Where + QStringLiteral(": ") + failure);
         WmoGenRunSay(QStringLiteral("Het genereren van de declaratie is afgebroken: ") + failure +
-                QStringLiteral("\rWat al gedeclareerd was blijft bewaard; de laatste cliënt is niet gedeclareerd."),
-            1);
+                         (lost ? QStringLiteral("\rWat deze run nog niet had opgeslagen is niet bewaard; genereer de "
+                                                "declaratie opnieuw voor de cliënten die nog niet gedeclareerd zijn.")
+                               : QStringLiteral("\rWat al gedeclareerd was blijft bewaard; de laatste cliënt is niet "
+                                                "gedeclareerd.")),
+                     1);
         return false;
     }
     if (SayNothingFound && !run.DeclaratieFound) WmoGenRunSay(QStringLiteral("Geen geldige declaraties gevonden."), 2);
@@ -380,9 +388,9 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
     return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerAll>"), QStringLiteral("Genereer JW-declaraties voor jeugd..."),
                    [&] {
                        run_->RegioId = RegioId;
-                       // No party's failure is caught within the run: each party's commit may
-                       // come while the next one is planned.
-                       run_->Pipelined = true;
+                       // No party's failure is caught within the run: it stops the run, which
+                       // commits the parties before it.
+                       run_->InOne = true;
                        for (const bool jeugd : {true, false}) {
                            if (jeugd ? !Jeugd : !Volwassen) continue;
                            run_->IsJeugd = jeugd;
@@ -519,8 +527,21 @@ void TFWMO_GenDecl::Generate(int OpdrId, int ClientId) { IndicationRows(OpdrId, 
 
 void TFWMO_GenDecl::GenerateOpdr(int OpdrId, int ClientId) { IndicationRows(OpdrId, ClientId); }
 
+void TFWMO_GenDecl::CommitRun() {
+    Run& r = *run_;
+    if (!r.Tx) return;
+    r.TxLost = true;
+    r.Tx->Commit();
+    r.Tx.reset();
+    r.TxLost = false;
+}
+
 void TFWMO_GenDecl::KeepClaim() {
+    // Between parties: what the run holds is committed once it has been open long enough.
+    if (run_ && run_->Tx && run_->TxOpen.elapsed() >= RunCommitMs) CommitRun();
     if (claim_.isEmpty() || (claimRenewed_.isValid() && claimRenewed_.elapsed() < kClaimRenewMs)) return;
+    // A renewal inside the run's transaction would show only at its commit.
+    if (run_) CommitRun();
     // A failure is no reason to stop the run: at worst another workstation starts beside it once
     // the claim ran out.
     try {
@@ -739,18 +760,16 @@ void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
     const int wmoId = run_->WMOId;
     const bool found = run_->DeclaratieFound;
     run_->NewKeys.clear();
-    // What the party before committed meanwhile, or its failure, before this row writes.
-    if (run_->Pipelined) FData->DBConnection.Settle();
     const int failsBefore = FData->FailCount();
     try {
-        db::Transaction transaction(FData->DBConnection);
+        GenPart part(FData->DBConnection, run_->RunTx(), run_->TxOpen);
         if (TFObj_WMO::IsTijdInd(Q.FieldByName(QStringLiteral("Eh")).AsInteger()))
             DeclareTimeProduct(Q);
         else
             DeclarePeriodProduct(Q);
         // The look-ups log and go on; here any refused statement spoils the row.
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
-        transaction.Commit();
+        part.Keep();
     } catch (...) {
         for (const QString& key : run_->NewKeys) run_->Headers.remove(key);
         run_->NewKeys.clear();

@@ -4,6 +4,7 @@
 #include "declarations/wmo_gen_decl.h"
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 // A registration of the run's month as the batched declaration sees it; hours in millionths of
@@ -92,9 +95,16 @@ struct TFWMO_GenDecl::Run {
     bool ConsecutiveIds = false;  // a multi-row insert gets consecutive keys
     GenBatch* Batch = nullptr;  // of the indication query being declared
     // A run over all parties: each party's registrations and declared quantities read together
-    // for the month (no client under two parties), and each party's last statement committed
-    // while the next party is planned (Connection::CommitAfter).
-    bool Pipelined = false;
+    // for the month (no client under two parties), and the parties written in one transaction,
+    // each batch and row from a savepoint (GenPart): a refused party goes back to where it began,
+    // and the run commits the parties before it and stops. The transaction is committed at the
+    // run's end, and between parties once it has been open RunCommitMs (another workstation
+    // never waits long on the registrations it holds) or before the claim is renewed.
+    bool InOne = false;
+    std::optional<db::Transaction> Tx;
+    QElapsedTimer TxOpen;
+    bool TxLost = false;  // its commit failed: nothing since the last commit is kept
+    std::optional<db::Transaction>* RunTx() { return InOne ? &Tx : nullptr; }
     QHash<int, GenBatch> Prefetched;  // by party, until its turn
     // The progress window shows the share of the read rows declared, repainted only when that
     // share changes and not twice in a blink (a repaint per row cost more than planning the rows).
@@ -104,4 +114,59 @@ struct TFWMO_GenDecl::Run {
     QString HeaderKey(int OpdrId) const {
         return QStringLiteral("%1|%2|%3|%4").arg(OpdrId).arg(Year).arg(Month).arg(IsJeugd ? 0 : 1);
     }
+};
+
+// The writes of one batch or row: a transaction of their own, or in a run over all parties a
+// savepoint in the run's transaction (opened by the first part). Not kept, the part takes back
+// what it wrote and nothing else.
+class GenPart {
+public:
+    GenPart(db::Connection& c, std::optional<db::Transaction>* run, QElapsedTimer& opened) : c_(c) {
+        if (!run) {
+            own_.emplace(c);
+            return;
+        }
+        if (!*run) {
+            run->emplace(c);
+            opened.start();
+        } else if (!c.InTransaction() || c.TransactionFailed()) {
+            // The run's transaction went with the link or the server rolled it back: nothing may
+            // be written on its own now.
+            throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+        }
+        if (c_.Execute(QStringLiteral("SAVEPOINT decl_part")).failed)
+            throw std::runtime_error("Een opdracht aan de database is mislukt.");
+        savepoint_ = true;
+    }
+    GenPart(const GenPart&) = delete;
+    GenPart& operator=(const GenPart&) = delete;
+    ~GenPart() {
+        if (kept_) return;
+        if (own_) return;  // its destructor rolls back
+        bool undone = false;
+        try {
+            if (c_.InTransaction() && !c_.TransactionFailed())
+                undone = !c_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_part")).failed;
+        } catch (...) {
+        }
+        // Never half a part committed with the rest: what cannot go back to the savepoint takes
+        // the run's transaction with it (gone with the link, or rolled back by the server), and
+        // the run's commit then tells that nothing since the last commit was kept.
+        if (!undone) {
+            try {
+                c_.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    bool Active() const { return own_ ? own_->Active() : savepoint_ && c_.InTransaction(); }
+    void Keep() {
+        if (own_) own_->Commit();
+        kept_ = true;
+    }
+
+private:
+    db::Connection& c_;
+    std::optional<db::Transaction> own_;
+    bool savepoint_ = false, kept_ = false;
 };

@@ -727,6 +727,94 @@ TEST_F(GenBatchTest, ARefusedPartyInARunOverAllPartiesKeepsNothingAndStopsTheRun
     }
 }
 
+// A run over all parties holds its parties in one transaction, committed at its end, or between
+// parties once it has been open a while. A link lost in the middle (as a killed program) leaves
+// each party whole or nothing of it, never lines without their marks or marks without their
+// lines; the user is told what was not kept, and the next run declares what was lost.
+TEST_F(GenBatchTest, ALinkLostInARunOverAllPartiesLeavesEachPartyWholeOrNothingOfIt) {
+    // Per header: its party and kind, its lines and how many registrations each marks.
+    const auto parties = [] {
+        const QString all = CustomerValue(
+            "select coalesce(group_concat(p order by p separator ';'), '') from (select concat_ws('|', w.Opdr_Id, "
+            "w.Volwassen, group_concat(concat_ws('/', r.Client_Id, r.Ind_Id, r.ProdAantal + 0e0, (select count(*) from "
+            "weeklogboek g where g.Decl_Id = r.Ident)) order by r.Ident)) as p from wmo w join wmoreg r on r.WMO_Id = "
+            "w.Ident group by w.Ident) t");
+        return all.isEmpty() ? QStringList() : all.split(';');
+    };
+    Seed();
+    Gen().RunAll(1, 2025, 3, 4);
+    const QStringList clean = parties();
+    const QString cleanWritten = Written();
+    const int lines = Count("wmoreg");
+    ASSERT_GT(clean.size(), 2);
+    const qint64 commitMs = Gen().RunCommitMs;
+    struct Case {
+        const char* name;
+        qint64 commitMs;
+        qsizetype kept;  // headers kept when the link goes at the last line
+    };
+    const Case cases[] = {{"committed at the end", 60 * 1000, 0}, {"committed after each party", 0, clean.size() - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed();
+        messages->Clear();
+        const QString id = FData->DBConnection.Execute("select connection_id()").rows.value(0).value(0).toString();
+        auto killer = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+        auto calls = std::make_shared<int>(0);
+        Gen().RunCommitMs = c.commitMs;
+        Gen().AfterLineHook = [&, calls](int) {
+            if (++*calls == lines) killer->Execute("kill " + id);
+        };
+        EXPECT_FALSE(Gen().RunAll(1, 2025, 3, 4));
+        Gen().AfterLineHook = nullptr;
+        Gen().RunCommitMs = commitMs;
+        ASSERT_FALSE(messages->Texts().isEmpty());
+        EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken"));
+        EXPECT_TRUE(messages->Texts().last().contains("niet bewaard")) << messages->Texts().last().toStdString();
+        const QStringList kept = parties();
+        EXPECT_EQ(kept.size(), c.kept);
+        for (const QString& party : kept) EXPECT_TRUE(clean.contains(party)) << party.toStdString();
+        EXPECT_EQ(Count("wmo"), c.kept);
+        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
+        EXPECT_EQ(Count("weeklogboek", "Gedeclareerd = 1 and Decl_Id = 0"), 0);
+        // The next run declares what was lost as a first run would.
+        messages->Clear();
+        Gen().RunAll(1, 2025, 3, 4);
+        const QStringList after = parties();
+        for (const QString& party : clean) EXPECT_TRUE(after.contains(party)) << party.toStdString();
+        if (c.kept == 0) EXPECT_EQ(Written(), cleanWritten);
+    }
+}
+
+// Another workstation draws keys of the same tables while the run holds its transaction (a
+// credit, a header made by hand): the run's lines, the keys its registrations name and the other
+// workstation's rows stay apart.
+TEST_F(GenBatchTest, KeysDrawnOnAnotherWorkstationDuringARunStayApart) {
+    Seed();
+    Gen().RunAll(1, 2025, 3, 4);
+    const QString clean = Written();
+    Seed();
+    messages->Clear();
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute("set session innodb_lock_wait_timeout = 5");
+    auto drawn = std::make_shared<int>(0);
+    Gen().AfterLineHook = [&, drawn](int) {
+        other->Execute("insert into wmo (Opdr_Id, Regio_Id, Year, Period, Month, FactNum) values (99, 1, 2025, 3, 1, '')");
+        other->Execute("insert into wmoreg (WMO_Id, Client_Id, ErrorMsg) values (last_insert_id(), 2, 'elders')");
+        ++*drawn;
+    };
+    Gen().RunAll(1, 2025, 3, 4);
+    Gen().AfterLineHook = nullptr;
+    ASSERT_GT(*drawn, 10);
+    EXPECT_EQ(Count("wmoreg", "ErrorMsg = 'elders'"), *drawn);
+    EXPECT_EQ(Count("wmoreg r join wmo w on w.Ident = r.WMO_Id", "(w.Opdr_Id = 99) <> (r.ErrorMsg = 'elders')"), 0);
+    EXPECT_EQ(Count("weeklogboek g join wmoreg r on r.Ident = g.Decl_Id", "r.Client_Id <> g.Client_Id or r.ErrorMsg = 'elders'"), 0);
+    EXPECT_EQ(Count("indhistory i join wmoreg r on r.Ident in (i.StartDecl_Id, i.EindDecl_Id)", "r.Client_Id <> i.Client_Id"), 0);
+    // Without the other workstation's rows the run wrote what it writes alone.
+    CustomerExec("delete from wmoreg where ErrorMsg = 'elders'; delete from wmo where Opdr_Id = 99");
+    EXPECT_EQ(Written(), clean);
+}
+
 TEST_F(GenBatchTest, AFailureInTheBatchLeavesTheRowsBeforeItOrNothing) {
     const auto seed = [this] {
         Seed();
