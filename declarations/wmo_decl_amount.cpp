@@ -169,10 +169,20 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
              QStringLiteral("Ind_Id in (0, :Ind) and ") + uren + QStringLiteral(">=0"),
          params);
     const double sum = q.FieldByName(QStringLiteral("Uren")).AsFloat();
-    // The untied rows it counted now count against this indication.
-    Write(QStringLiteral("update weeklogboek set Ind_Id=:Ind") + where + QStringLiteral("Ind_Id=0 and ") + uren +
-              QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))"),
-          params);
+    // The untied rows it counted now count against this indication. Found first and tied by key:
+    // an update over the client's date range would also lock the index entry after that range,
+    // another client's registration that another workstation may be saving.
+    const QString untied = QStringLiteral("Ind_Id=0 and ") + uren +
+                           QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))");
+    Read(q, QStringLiteral("select Ident from weeklogboek") + where + untied,
+         {params[0], params[1], params[2], params[3]});
+    QStringList ids;
+    for (q.First(); !q.Eof(); q.Next()) ids << QString::number(q.FieldByName(QStringLiteral("Ident")).AsInteger());
+    // The conditions again in the update: a row changed meanwhile is left as it is now.
+    if (!ids.isEmpty())
+        Write(QStringLiteral("update weeklogboek set Ind_Id=:Ind where Ident in (") + ids.join(u',') +
+                  QStringLiteral(") and ") + untied,
+              {{QStringLiteral("Ind"), WmoDeclAmountInt(QRep, "IndIdent")}});
     return TFObj_WMO::HoursToEh(Eenheid, sum);
 }
 

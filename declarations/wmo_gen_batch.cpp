@@ -143,7 +143,7 @@ void TFWMO_GenDecl::LoadBatch() {
     b.loaded = true;
 }
 
-void TFWMO_GenDecl::WriteBatch(int Rows) {
+void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
     Run& r = *run_;
     if (!r.Batch) return;
     GenBatch& b = *r.Batch;
@@ -170,8 +170,12 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
     const int wmoId = r.WMOId;
     const bool found = r.DeclaratieFound;
     int failedRow = -1;
+    // A prefetched party's last batch leaves its marks waiting, from a savepoint of its own.
+    const bool wait = r.InOne && r.MarksTable && b.prefetched && Rows < 0 && Last;
+    const int batchNo = r.MarksBatches + 1;
     try {
-        GenPart part(FData->DBConnection, r.RunTx(), r.TxOpen);
+        GenPart part(FData->DBConnection, r.RunTx(), r.TxOpen,
+                     wait ? QStringLiteral("decl_marks_") + QString::number(batchNo) : QStringLiteral("decl_part"));
         const int failsBefore = FData->FailCount();
         // The headers in the order the lines first need them, then the lines in their order.
         std::vector<int> wmoOf;
@@ -216,8 +220,10 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         }
         std::sort(changed.begin(), changed.end());
         // The new marks as a table of values joined on the key: each row found by its key once,
-        // where a "case Ident" per column would test every key for every row. The values are the
-        // program's own numbers (keys, states, millionths), written as number literals.
+        // where a "case Ident" per column would test every key for every row. The values drive
+        // the join (straight_join): a scan of the registrations would lock every row it passes,
+        // also the one another workstation is saving. The values are the program's own numbers
+        // (keys, states, millionths), written as number literals.
         QStringList updates;
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
@@ -227,6 +233,10 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                 const GenHours& h = marks[changed[k]];
                 const int declId = h.line >= 0 ? idOfLine.value(h.line) : h.declId;
                 values += k > from ? ",(" : "(";
+                if (wait) {
+                    AppendInt(values, batchNo);
+                    values += ',';
+                }
                 AppendInt(values, h.id);
                 values += ',';
                 AppendInt(values, h.indId);
@@ -240,14 +250,22 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                 AppendMicro(values, h.toDeclare);
                 values += ')';
             }
-            updates << QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") +
-                           QString::fromLatin1(values.data(), qsizetype(values.size())) +
-                           QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
-                                          "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T");
+            const QString tuples = QString::fromLatin1(values.data(), qsizetype(values.size()));
+            if (wait)
+                updates << QStringLiteral("insert into decl_marks (B, I, N, G, D, X, T) values ") + tuples;
+            else
+                updates << QStringLiteral("update (with v (I, N, G, D, X, T) as (values ") + tuples +
+                               QStringLiteral(") select * from v) v straight_join weeklogboek w on w.Ident = v.I set "
+                                              "w.Ind_Id = v.N, w.Gedeclareerd = v.G, w.Decl_Id = v.D, w.Declared = v.X, "
+                                              "w.ToDeclare = v.T");
         }
         for (const QString& update : std::as_const(updates)) WriteRows(update, {});
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
         part.Keep();
+        if (wait && !updates.isEmpty()) {
+            r.MarksBatches = batchNo;
+            r.Waiting.push_back({batchNo, wmoId, found, headers});
+        }
         if (!wmoOf.empty()) r.WMOId = wmoOf.back();
         // The registrations now name their lines by key, as a reload would read them.
         if (Rows < 0)
@@ -257,6 +275,14 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                     h.line = -1;
                 }
     } catch (...) {
+        // The savepoint took back the batch's lines; its waiting marks are in memory.
+        if (wait) {
+            try {
+                FData->DBConnection.Execute(QStringLiteral("delete from decl_marks where B = ") + QString::number(batchNo));
+            } catch (...) {
+                // Gone with the link, and the table with it.
+            }
+        }
         r.Headers = headers;
         r.WMOId = wmoId;
         r.DeclaratieFound = found;

@@ -178,7 +178,8 @@ private:
     void ReadTariffs();
     // Writes what the first Rows planned rows declared (all: -1) in one transaction and forgets
     // the plan; a failure writes nothing of it, except the rows before a row that failed itself.
-    void WriteBatch(int Rows = -1);
+    // A prefetched party's Last batch in a run over all parties leaves its marks waiting.
+    void WriteBatch(int Rows = -1, bool Last = false);
     // The values of a line's columns after WMO_Id, in the order of LineColumns().
     QVariantList LineValues(const db::Dataset& Q, int IndEh, int TariefEh, double Aantal, db::Currency Tarief,
                             const QDateTime& B, const QDateTime& E) const;
@@ -192,8 +193,12 @@ private:
     QString claim_;
     QElapsedTimer claimRenewed_;
     void KeepClaim();
-    // Commits what a run over all parties holds in its transaction; throws its failure.
+    // Commits what a run over all parties holds in its transaction, its waiting marks written
+    // first; throws its failure, or a batch's refused marks after committing what came before.
     void CommitRun();
+    // Writes the waiting marks; a refused batch goes back to its savepoint with all after it,
+    // the batches before it are written, and the refusal is thrown.
+    void FlushMarks();
     static QDate today_;
 };
 

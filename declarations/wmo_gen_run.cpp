@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -391,6 +392,19 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
                        // No party's failure is caught within the run: it stops the run, which
                        // commits the parties before it.
                        run_->InOne = true;
+                       // The waiting marks' table of this session; without it (a login that may
+                       // not make one) each party writes its own marks. In memory, outside the
+                       // transaction: what a savepoint takes back is taken out of it by batch.
+                       try {
+                           const db::Result made = FData->DBConnection.Execute(QStringLiteral(
+                               "create temporary table if not exists decl_marks (B int not null, I int not null, "
+                               "N int not null, G int not null, D int not null, X decimal(12,6) not null, "
+                               "T decimal(12,6) not null, primary key (I)) engine=MEMORY"));
+                           run_->MarksTable = !made.failed && !FData->DBConnection.Execute(
+                                                                    QStringLiteral("delete from decl_marks")).failed;
+                       } catch (const std::exception& e) {
+                           FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.GenereerAll>: ") + WmoGenRunWhat(e));
+                       }
                        for (const bool jeugd : {true, false}) {
                            if (jeugd ? !Jeugd : !Volwassen) continue;
                            run_->IsJeugd = jeugd;
@@ -530,10 +544,82 @@ void TFWMO_GenDecl::GenerateOpdr(int OpdrId, int ClientId) { IndicationRows(Opdr
 void TFWMO_GenDecl::CommitRun() {
     Run& r = *run_;
     if (!r.Tx) return;
+    std::exception_ptr refused;
+    try {
+        FlushMarks();
+    } catch (...) {
+        // What came before the refused batch is committed; a flush that could not tell has
+        // rolled the whole back, and the commit says so.
+        refused = std::current_exception();
+    }
     r.TxLost = true;
     r.Tx->Commit();
     r.Tx.reset();
     r.TxLost = false;
+    if (refused) std::rethrow_exception(refused);
+}
+
+void TFWMO_GenDecl::FlushMarks() {
+    Run& r = *run_;
+    if (r.Waiting.empty()) return;
+    db::Connection& c = FData->DBConnection;
+    const std::vector<Run::WaitingMarks> waiting = std::move(r.Waiting);
+    r.Waiting.clear();
+    // Gone with the link or rolled back by the server: so are the lines, and the commit tells.
+    if (!c.InTransaction() || c.TransactionFailed()) return;
+    const QString apply = QStringLiteral(
+        "update decl_marks m straight_join weeklogboek w on w.Ident = m.I set w.Ind_Id = m.N, w.Gedeclareerd = m.G, "
+        "w.Decl_Id = m.D, w.Declared = m.X, w.ToDeclare = m.T");
+    const QString clear = QStringLiteral("delete from decl_marks");
+    // Anything else that goes wrong here leaves lines whose marks may be missing: the whole goes
+    // back, and the commit tells that it was not kept.
+    const auto giveUp = [&c] {
+        try {
+            c.Rollback();
+        } catch (...) {
+        }
+    };
+    try {
+        gendecl::WriteRows(apply, {});
+        gendecl::WriteRows(clear, {});
+        return;
+    } catch (...) {
+        if (!c.InTransaction() || c.TransactionFailed()) {
+            giveUp();
+            throw;
+        }
+    }
+    // Which batch was refused: each on its own, in the run's order.
+    for (const Run::WaitingMarks& w : waiting) {
+        try {
+            gendecl::WriteRows(apply + QStringLiteral(" where m.B = ") + QString::number(w.batch), {});
+        } catch (...) {
+            const std::exception_ptr refusal = std::current_exception();
+            try {
+                // Back to where the batch began: its lines and marks and all after them, the
+                // marks written just now too; then the batches before it once more.
+                if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_marks_") + QString::number(w.batch)).failed)
+                    throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+                gendecl::WriteRows(QStringLiteral("delete from decl_marks where B >= ") + QString::number(w.batch), {});
+                gendecl::WriteRows(apply, {});
+                gendecl::WriteRows(clear, {});
+            } catch (...) {
+                giveUp();
+                throw;
+            }
+            r.Headers = w.headers;
+            r.WMOId = w.wmoId;
+            r.DeclaratieFound = w.found;
+            std::rethrow_exception(refusal);
+        }
+    }
+    // Refused together, each went on its own.
+    try {
+        gendecl::WriteRows(clear, {});
+    } catch (...) {
+        giveUp();
+        throw;
+    }
 }
 
 void TFWMO_GenDecl::KeepClaim() {
@@ -596,6 +682,9 @@ bool TFWMO_GenDecl::ReadIndications(int OpdrId, int ClientId) {
 }
 
 void TFWMO_GenDecl::ReadAllParties() {
+    // A client may come back in this pass (another month, or as an adult after the youth pass):
+    // it reads its registrations with the marks of the pass before.
+    FlushMarks();
     db::Query& q = run_->QInd;
     run_->PartiesRead = false;
     q.SetFilterKey(QString(), {});
@@ -715,7 +804,10 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
     if (run_->PartiesRead && ClientId == 0) {
         const auto read = run_->Prefetched.find(OpdrId);
         if (read != run_->Prefetched.end()) {
-            if (read->clients == batch.clients && read->inds == batch.inds) batch = std::move(*read);
+            if (read->clients == batch.clients && read->inds == batch.inds) {
+                batch = std::move(*read);
+                batch.prefetched = true;
+            }
             run_->Prefetched.erase(read);
         }
     }
@@ -728,7 +820,7 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
         DeclareRow(q);
         RowDone();
     }
-    WriteBatch();
+    WriteBatch(-1, true);
 }
 
 void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {

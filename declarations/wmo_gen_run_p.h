@@ -50,6 +50,7 @@ struct GenBatch {
     QList<int> clients;  // of the indication query
     QList<int> inds;
     bool loaded = false;
+    bool prefetched = false;  // read with the pass's other parties, whose clients it shares none of
     std::vector<GenHours> hours;
     QHash<int, QVector<int>> byClient;  // indexes into hours, by date and ident
     // Declared quantities of an indication at a party by line unit, in ten-thousandths.
@@ -104,6 +105,20 @@ struct TFWMO_GenDecl::Run {
     std::optional<db::Transaction> Tx;
     QElapsedTimer TxOpen;
     bool TxLost = false;  // its commit failed: nothing since the last commit is kept
+    // The marks of a prefetched party's last batch wait in the session's table decl_marks and go
+    // to the registrations in one statement for all parties (FlushMarks), before the pass reads
+    // again and before a commit: the server takes a fraction of the time of one update per
+    // party. No other party of the pass reads those registrations. Each waiting batch began at
+    // a savepoint of its own, to go back to when its marks are refused.
+    struct WaitingMarks {
+        int batch = 0;
+        int wmoId = 0;
+        bool found = false;
+        QHash<QString, int> headers;  // the run's state before the batch
+    };
+    bool MarksTable = false;  // decl_marks made for this run
+    int MarksBatches = 0;
+    std::vector<WaitingMarks> Waiting;
     std::optional<db::Transaction>* RunTx() { return InOne ? &Tx : nullptr; }
     QHash<int, GenBatch> Prefetched;  // by party, until its turn
     // The progress window shows the share of the read rows declared, repainted only when that
@@ -121,7 +136,9 @@ struct TFWMO_GenDecl::Run {
 // what it wrote and nothing else.
 class GenPart {
 public:
-    GenPart(db::Connection& c, std::optional<db::Transaction>* run, QElapsedTimer& opened) : c_(c) {
+    GenPart(db::Connection& c, std::optional<db::Transaction>* run, QElapsedTimer& opened,
+            const QString& savepoint = QStringLiteral("decl_part"))
+        : c_(c), name_(savepoint) {
         if (!run) {
             own_.emplace(c);
             return;
@@ -134,7 +151,7 @@ public:
             // be written on its own now.
             throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
         }
-        if (c_.Execute(QStringLiteral("SAVEPOINT decl_part")).failed)
+        if (c_.Execute(QStringLiteral("SAVEPOINT ") + name_).failed)
             throw std::runtime_error("Een opdracht aan de database is mislukt.");
         savepoint_ = true;
     }
@@ -146,7 +163,7 @@ public:
         bool undone = false;
         try {
             if (c_.InTransaction() && !c_.TransactionFailed())
-                undone = !c_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_part")).failed;
+                undone = !c_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_).failed;
         } catch (...) {
         }
         // Never half a part committed with the rest: what cannot go back to the savepoint takes
@@ -167,6 +184,7 @@ public:
 
 private:
     db::Connection& c_;
+    QString name_;
     std::optional<db::Transaction> own_;
     bool savepoint_ = false, kept_ = false;
 };

@@ -727,6 +727,52 @@ TEST_F(GenBatchTest, ARefusedPartyInARunOverAllPartiesKeepsNothingAndStopsTheRun
     }
 }
 
+// Another workstation holds a registration (its hours being saved) while the run writes its
+// marks: the run gives up waiting for it, keeps the parties before the held client's batch and
+// nothing of that batch or after it, tells the user, and the next run declares them once the
+// other workstation is done. Müller's marks wait with the other parties' marks until the run's
+// end; Claes' are written at once.
+TEST_F(GenBatchTest, ARegistrationHeldOnAnotherWorkstationStopsTheRunAtItsBatch) {
+    struct Case {
+        const char* name;
+        int client;
+        const char* adultsLeft;
+    };
+    const Case cases[] = {{"the marks written at the end", 1, "2,5,6,9,12"}, {"the marks written at once", 7, "1,2,5,6,9,12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed();
+        messages->Clear();
+        auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+        other->StartTransaction();
+        // By its key, as the hours editor saves a registration.
+        const QString held = CustomerValue(
+            QString("select Ident from weeklogboek where Client_Id = %1 and Datum = '2025-03-03'").arg(c.client));
+        other->Execute("update weeklogboek set Onderwerp = 'elders' where Ident = " + held);
+        FData->DBConnection.Execute("set session innodb_lock_wait_timeout = 1");
+        EXPECT_FALSE(Gen().RunAll(1, 2025, 3, 4));
+        other->Rollback();
+        FData->DBConnection.Execute("set session innodb_lock_wait_timeout = default");
+        ASSERT_FALSE(messages->Texts().isEmpty());
+        EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken"));
+        EXPECT_TRUE(messages->Texts().last().contains("blijft bewaard")) << messages->Texts().join("\n").toStdString();
+        EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
+                                "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
+                  c.adultsLeft)
+            << CustomerValue("select group_concat(Mess separator ' / ') from syslog").toStdString();
+        EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(c.client)), 0);
+        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
+        EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
+                                    "and r.Client_Id in (1, 2, 5, 6, 12)"),
+                  0);
+        messages->Clear();
+        Gen().RunAll(1, 2025, 3, 4);
+        EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(c.client)), 0);
+        EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+    }
+}
+
 // A run over all parties holds its parties in one transaction, committed at its end, or between
 // parties once it has been open a while. A link lost in the middle (as a killed program) leaves
 // each party whole or nothing of it, never lines without their marks or marks without their
