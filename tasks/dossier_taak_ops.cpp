@@ -339,9 +339,9 @@ int TFEditDossierTaak::CopyProfiel(int ProfielId) {
 bool TFEditDossierTaak::DeleteTaak(int Ident) {
     if (!FData) return false;
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select Nr, Repeat_Id from dossier_taken where Ident = :I"), {{QStringLiteral("I"), Ident}}) ||
-        q.IsEmpty())
-        return false;
+    // Deleted on another workstation meanwhile: nothing is left to delete.
+    if (!FData->SetSQL(q, QStringLiteral("select Nr, Repeat_Id from dossier_taken where Ident = :I"), {{QStringLiteral("I"), Ident}}))
+        return q.Active();
     const int nr = q.FieldByName(QStringLiteral("Nr")).AsInteger();
     const bool head = q.FieldByName(QStringLiteral("Repeat_Id")).AsInteger() == Ident;
     q.Close();

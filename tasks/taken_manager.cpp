@@ -2,6 +2,7 @@
 #include "tasks/taken_manager.h"
 
 #include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/fr_search.h"
 #include "core/data/mess.h"
 #include "core/data/rights.h"
@@ -398,8 +399,11 @@ void TFTakenManager::Verwijderen() {
     if (FMess->Message(ids.size() > 1 ? QStringLiteral("Geselecteerde taken verwijderen?") : QStringLiteral("Geselecteerde taak verwijderen?"),
                        3, 1) != 6)
         return;
-    for (int id : ids) EditDossierTaak().DeleteTaak(id);
+    int failed = 0;
+    for (int id : ids)
+        if (!EditDossierTaak().DeleteTaak(id)) ++failed;
     AfterChange(0);
+    if (failed > 0) FMess->Message(editdlg::kNotDeleted, 1);
 }
 
 void TFTakenManager::Kopieren() {

@@ -8,6 +8,7 @@
 #include "tasks/taken_manager.h"
 #include "tasks/taken_profiel.h"
 
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_nr_text.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
@@ -689,6 +690,32 @@ TEST_F(TaskWindowsTest, ManagerDragsTasksOntoAnotherTrajectory) {
     });
     TakenDef().Start(false, 1, 0, 0);
     EXPECT_EQ(Nrs(101), "6:0 7:0 1:0 2:0 3:0 4:0");
+}
+
+// "Verwijderen" of a task the database refuses to delete is told; one deleted on another
+// workstation meanwhile is gone, as asked, without a word.
+TEST_F(TaskWindowsTest, ManagerTellsATaskThatWasNotDeleted) {
+    for (int nr = 1; nr <= 2; ++nr) Task(nr, 100, nr);
+    CustomerExec("create trigger dt_refuse before delete on dossier_taken for each row begin "
+                 "if old.Ident = 1 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end");
+    auto other = SecondWorkstation();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+        ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+        for (int id : {1, 2}) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(m.QTaken->Locate("Ident", id));
+            ui::drive::ClickCell(m.GridTaken, m.QTaken->RecNo() - 1, 0);
+            if (id == 2) ASSERT_TRUE(other->WriteQuery("delete from dossier_taken where Ident = 2"));
+            messages->Expect("Geselecteerde taak verwijderen?", 6);
+            if (id == 1) messages->Expect(editdlg::kNotDeleted, ui::mrOk);
+            m.Verwijderen();
+            EXPECT_EQ(messages->Pending(), 0);
+        }
+        ui::drive::Click(m.BSluiten);
+    });
+    TakenDef().Start(false, 1, 0, 0);
+    EXPECT_EQ(CustomerValue("select group_concat(Ident) from dossier_taken"), "1");
 }
 
 TEST_F(TaskWindowsTest, ManagerHeadNumberRefreshAndRights) {
