@@ -74,6 +74,9 @@ TEST_F(WholeProgramActivitiesTest, DefineAnActivityAndPlanFromTheParticipantList
     });
     // The list opens on today; on a weekend the user picks the booking's day.
     d.Step("the participant list shows", [] { return FActDossiers && FActDossiers->isVisible(); }, [] {
+        // The list reads its activities at its first opening in the run, which may have been before
+        // this test's activities existed: read again as the user would, with "Vernieuwen".
+        FActDossiers->MIVernieuwen->trigger();
         if (FActDossiers->EDatum->Date() != BookingDay()) FActDossiers->EDatum->ChooseDate(BookingDay());
     });
     d.Step("the participant list shows the booking", [] { return FActDossiers->TList->RecordCount() == 1; },
