@@ -158,15 +158,20 @@ ProgramDriver& ProgramDriver::OnWindow(const QString& objectName, std::function<
 }
 
 ProgramDriver& ProgramDriver::OnMessage(const QString& text, const QString& button) {
-    return Step(
+    Step(
         QStringLiteral("message \"") + text + QLatin1Char('"'),
         [text] {
             QWidget* top = TopWindow();
             return top && top == FMess && FMess->isVisible() && FMess->Memo1->toPlainText().contains(text);
         },
         [this, button] {
-            if (!FMess || !Click(*FMess, button)) Fail(QStringLiteral("cannot press ") + button + " in the message box");
+            if (!FMess || !Click(*FMess, button)) return Fail(QStringLiteral("cannot press ") + button + " in the message box");
+            // A press takes the message away at once; one still shown did not get it (input to
+            // it dropped, as a running progress window does), and nobody would answer it.
+            if (FMess->isVisible()) Abort(QStringLiteral("the message did not take the press of ") + button);
         });
+    steps_.back().message = text;
+    return *this;
 }
 
 void ProgramDriver::Start() {
@@ -176,7 +181,9 @@ void ProgramDriver::Start() {
 
 void ProgramDriver::Tick() {
     if (aborted_) {
-        // Until the program block has returned: no window may wait for an answer.
+        // Until the program block has returned: no window may wait for an answer. The message
+        // window is answered "closed" (0) itself, whatever lies above it or drops input to it.
+        if (FMess && FMess->isVisible()) FMess->done(0);
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         QCoreApplication::exit(99);
         return;
@@ -215,6 +222,10 @@ void ProgramDriver::Tick() {
         return;
     }
     if (!ready) {
+        // Once the step before has begun to act: a message it answers is gone by then.
+        if (!step.message.isEmpty() && actionsDue_ == 0 && FMess && FMess->isVisible() && TopWindow() == FMess)
+            return Abort(QStringLiteral("step %1 waits for the message \"").arg(next_ + 1) + step.message +
+                         QStringLiteral("\", another one is shown"));
         if (QDateTime::currentMSecsSinceEpoch() - waitingSince_ > timeoutMs_)
             Abort(QStringLiteral("timed out waiting for step %1: ").arg(next_ + 1) + step.what + QStringLiteral(" (windows: ") +
                   VisibleWindows().join(", ") + QLatin1Char(')'));
@@ -226,7 +237,9 @@ void ProgramDriver::Tick() {
     // poll timer goes on inside it.
     Action act = step.act;
     const QString what = step.what;
+    ++actionsDue_;
     QTimer::singleShot(0, this, [this, act, what] {
+        --actionsDue_;
         actingLevels_.push_back(QThread::currentThread()->loopLevel());
         try {
             if (act) act();
@@ -239,6 +252,9 @@ void ProgramDriver::Tick() {
 
 void ProgramDriver::Abort(const QString& why) {
     failures_ << why;
+    // A message left open is answered "closed" by the next tick; its text is the failure to read.
+    if (FMess && FMess->isVisible())
+        failures_ << QStringLiteral("a message left open: \"") + FMess->Memo1->toPlainText() + QLatin1Char('"');
     aborted_ = true;
 }
 

@@ -70,7 +70,9 @@ public:
     // modal window when one runs), then acts on it.
     ProgramDriver& OnWindow(const QString& objectName, std::function<void(QWidget& window)> act);
     // Waits for the message box showing a text that contains this one and presses its button
-    // ("BOk", "BYes" or "BNo").
+    // ("BOk", "BYes" or "BNo"). Another message on top meanwhile is one nobody expected, and a
+    // message that stays after the press did not take it: the run fails at once with the texts,
+    // and the message is answered "closed".
     ProgramDriver& OnMessage(const QString& text, const QString& button = QStringLiteral("BOk"));
 
     // Arms the poll timer; call before the program block runs.
@@ -101,6 +103,7 @@ private:
         QString what;
         Condition until;
         Action act;
+        QString message;  // the text an OnMessage step waits for
     };
     void Tick();
     void Abort(const QString& why);
@@ -111,6 +114,7 @@ private:
     qint64 waitingSince_ = 0;
     qint64 modalSince_ = 0;  // when the window left open after the last step appeared
     std::vector<int> actingLevels_;  // event-loop level of each action running, innermost last
+    int actionsDue_ = 0;              // actions scheduled that have not started yet
     int timeoutMs_;
     QTimer* poll_;
     QStringList failures_;

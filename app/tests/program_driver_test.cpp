@@ -1,5 +1,9 @@
-// The program driver itself: when it takes the next step while an action still runs.
+// The program driver itself: when it takes the next step while an action still runs, and a
+// message nobody expected.
 #include "app/tests/program_driver.h"
+
+#include "core/data/mess.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +75,30 @@ TEST(ProgramDriverTest, TheNextStepRunsInALoopTheActionEnteredButNotInEventsItPu
         EXPECT_EQ(tookInside, c.stepInside);
         EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
     }
+}
+
+// A message the script does not expect (another than the one its step waits for) fails the run at
+// once, naming both texts; the message is answered "closed" and the program's loop ends, so the
+// run never hangs on it.
+TEST(ProgramDriverTest, AMessageNobodyExpectedFailsTheRunWithItsText) {
+    TFMess* const previous = FMess;
+    FMess = new TFMess;
+    ui::MessageBackend* const backend = ui::MessageBackend::Install(FMess);
+    ProgramDriver d(20000);
+    int answer = -1;
+    d.Do("the program asks something else", [&] { answer = FMess->Message("Factuur verwijderen?", 3, 1); });
+    d.OnMessage("Cliënt verwijderen?", "BYes");
+    d.Start();
+    // Only when the driver never ends the loop.
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 99);
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(FMess->isVisible());
+    EXPECT_EQ(d.Failures(), QStringList({"step 2 waits for the message \"Cliënt verwijderen?\", another one is shown",
+                                         "a message left open: \"Factuur verwijderen?\""}));
+    ui::MessageBackend::Install(backend);
+    delete FMess;
+    FMess = previous;
 }
 
 }  // namespace

@@ -290,7 +290,9 @@ int TFMess::Show(ui::MessageKind kind, const QString& text, const QString& capti
         if (Frame* open = OpenFrame(this); open && QApplication::activeModalWidget() == this) {
             QEventLoop wait;
             open->waiters << &wait;
-            while (!open->answered) wait.exec();
+            // A loop that cannot run (the application quits) ends the wait: this one shows on top.
+            while (!open->answered && wait.exec() >= 0) {
+            }
             open->waiters.removeOne(&wait);
         }
         QList<Frame*>& frames = Frames()[this];
@@ -316,7 +318,14 @@ int TFMess::Show(ui::MessageKind kind, const QString& text, const QString& capti
         display(frame);
         QEventLoop loop;
         frame.waiters << &loop;
-        while (!frame.answered) loop.exec();
+        while (!frame.answered) {
+            // Once the application is told to quit no loop runs any more: exec returns at once,
+            // and a message waiting for its answer would spin for ever. It is closed unanswered.
+            if (loop.exec() < 0 && !frame.answered) {
+                done(0);
+                frame.answered = true;
+            }
+        }
         frame.waiters.clear();
         Frames()[this].removeOne(&frame);
         if (Frame* below = OpenFrame(this)) display(*below);

@@ -342,6 +342,20 @@ TEST_F(MessTest, InputBegunBeforeAShowingDoesNotAnswerIt) {
     }
 }
 
+// Told to quit (a time-out that ends the program, a test driver that gives up), the application
+// runs no more loops: a message open then is closed unanswered instead of waiting for ever.
+TEST_F(MessTest, AMessageOpenWhenTheApplicationQuitsIsClosedUnanswered) {
+    UseWindow();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(FMess->Message("Cliënt verwijderen?", 3, 1), 0);
+    EXPECT_FALSE(FMess->isVisible());
+    // The quit ends with the application's loop; loops run again after it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QTimer::singleShot(0, [] { QTest::mouseClick(FMess->BYes, Qt::LeftButton); });
+    EXPECT_EQ(FMess->Message("Document verwijderen?", 3, 1), 6);
+}
+
 TEST_F(MessTest, WithoutIconsTheWindowDrawsItsOwn) {
     UseWindow();
     delete FIcons;
