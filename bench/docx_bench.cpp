@@ -6,6 +6,12 @@
 // after every packed part).
 //
 //   build/bench/docx_bench
+//
+// The fills are kept out of line so that callgrind can count one side's instructions alone:
+//   valgrind --tool=callgrind --toggle-collect='*::FillWithEngine(*' build/bench/docx_bench
+//       --benchmark_filter='FillWithEngine>/picture:0' --benchmark_min_time=0.01
+// (one command; FillBare likewise), divided by the number of fills the run made, which
+// `callgrind_annotate --tree=caller` shows.
 #include "platform/db/connection.h"
 #include "platform/office/docx_document.h"
 #include "platform/office/tests/docx_fixture.h"
@@ -52,7 +58,7 @@ QString WriteTemplate(const QTemporaryDir& dir, bool picture) {
     return path;
 }
 
-void FillWithEngine(const QString& in, const QString& out) {
+[[gnu::noinline]] void FillWithEngine(const QString& in, const QString& out) {
     office::Document doc;
     doc.Open(in);
     for (int i = 0; i < kMarkers; ++i)
@@ -74,7 +80,7 @@ void ReplaceInTexts(xmlNode* node) {
 // The least a program must do, written as the engine writes: one part unpacked, parsed, changed
 // and written, the rest copied as stored, the archive made in memory and written to the file once
 // (libzip writing to a file itself would write a temporary file of its own first and then move it).
-void FillBare(const QString& in, const QString& out) {
+[[gnu::noinline]] void FillBare(const QString& in, const QString& out) {
     int code = 0;
     zip_t* src = zip_open(QFile::encodeName(in).constData(), ZIP_RDONLY, &code);
     if (!src) throw std::runtime_error("open");

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace office {
@@ -37,13 +38,21 @@ const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
 QString Str(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
 
-bool Is(const xmlNode* n, const char* ns, const char* local) {
+// Local names are short ASCII: compared in line (the name a constant, the loop unrolled), most
+// nodes differ at the first letter. Every walk asks this of each node several times.
+[[gnu::always_inline]] inline bool NameIs(const xmlChar* name, const char* local) {
+    for (; *local; ++name, ++local)
+        if (*name != xmlChar(*local)) return false;
+    return *name == 0;
+}
+
+[[gnu::always_inline]] inline bool Is(const xmlNode* n, const char* ns, const char* local) {
     // The local name first: it tells most nodes apart at its first letter, the namespace only
     // after its long common start.
-    return n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, X(local)) && n->ns && n->ns->href &&
-           xmlStrEqual(n->ns->href, X(ns));
+    return n && n->type == XML_ELEMENT_NODE && NameIs(n->name, local) && n->ns && n->ns->href &&
+           std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0;
 }
-bool IsW(const xmlNode* n, const char* local) { return Is(n, kW, local); }
+[[gnu::always_inline]] inline bool IsW(const xmlNode* n, const char* local) { return Is(n, kW, local); }
 bool IsElement(const xmlNode* n) { return n && n->type == XML_ELEMENT_NODE; }
 bool InW(const xmlNode* n) { return IsElement(n) && n->ns && xmlStrEqual(n->ns->href, X(kW)); }
 QString LocalName(const xmlNode* n) { return Str(n->name); }
@@ -145,7 +154,8 @@ const QStringList kSettingsBeforeProtection = {
 
 // Preorder walk; `visit` returns whether to go into the node's children. Fallback content of
 // markup compatibility repeats the choice for old readers and is never searched.
-void Walk(xmlNode* n, const std::function<bool(xmlNode*)>& visit) {
+template <class Visit>
+void Walk(xmlNode* n, const Visit& visit) {
     for (xmlNode* c = n ? n->children : nullptr; c; c = c->next) {
         if (!IsElement(c)) continue;
         if (Is(c, kMC, "Fallback")) continue;
@@ -159,9 +169,14 @@ bool IsOn(const QString& val) {
 
 // --- text of a paragraph ---------------------------------------------------------------------------
 
+// Most texts are one text node: read in place, without the copy xmlNodeGetContent makes; null
+// when the text is in pieces (CDATA, entities) or empty.
+const xmlChar* TextInPlace(const xmlNode* n) {
+    return n->children && !n->children->next && n->children->type == XML_TEXT_NODE ? n->children->content : nullptr;
+}
+
 QString NodeText(xmlNode* n) {
-    // Most texts are one text node: read in place, without the copy xmlNodeGetContent makes.
-    if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE) return Str(n->children->content);
+    if (const xmlChar* in = TextInPlace(n)) return Str(in);
     xmlChar* c = xmlNodeGetContent(n);
     const QString s = Str(c);
     if (c) xmlFree(c);
@@ -192,7 +207,10 @@ struct Para {
     std::vector<Seg> segs;
 };
 
-void GatherRuns(xmlNode* n, Para& para) {
+// The texts of a paragraph's runs in order, handed to the sink as w:t nodes and as the tab or
+// break a w:tab, w:br or w:cr stands for.
+template <class Sink>
+void ForEachText(xmlNode* n, Sink& sink) {
     for (xmlNode* c = n->children; c; c = c->next) {
         if (!IsElement(c)) continue;
         if (IsW(c, "p") || IsW(c, "pPr") || IsW(c, "rPr") || IsW(c, "del") || IsW(c, "moveFrom") ||
@@ -200,44 +218,55 @@ void GatherRuns(xmlNode* n, Para& para) {
             continue;
         if (IsW(c, "r")) {
             for (xmlNode* rc = c->children; rc; rc = rc->next) {
-                if (IsW(rc, "t")) {
-                    const QString s = NodeText(rc);
-                    para.segs.push_back({rc, int(para.text.size()), int(s.size()), true});
-                    para.text += s;
-                } else if (IsW(rc, "tab")) {
-                    para.segs.push_back({rc, int(para.text.size()), 1, false});
-                    para.text += u'\t';
-                } else if (IsW(rc, "br") || IsW(rc, "cr")) {
-                    para.segs.push_back({rc, int(para.text.size()), 1, false});
-                    para.text += u'\n';
-                }
+                if (IsW(rc, "t")) sink.Text(rc);
+                else if (IsW(rc, "tab")) sink.Char(rc, '\t');
+                else if (IsW(rc, "br") || IsW(rc, "cr")) sink.Char(rc, '\n');
             }
             continue;
         }
-        GatherRuns(c, para);  // hyperlinks, insertions, smart tags, content controls, simple fields
+        ForEachText(c, sink);  // hyperlinks, insertions, smart tags, content controls, simple fields
     }
 }
 
 Para Gather(xmlNode* p) {
+    struct Sink {
+        Para& para;
+        void Text(xmlNode* t) {
+            const QString s = NodeText(t);
+            para.segs.push_back({t, int(para.text.size()), int(s.size()), true});
+            para.text += s;
+        }
+        void Char(xmlNode* n, char c) {
+            para.segs.push_back({n, int(para.text.size()), 1, false});
+            para.text += QLatin1Char(c);
+        }
+    };
     Para para;
     para.p = p;
-    GatherRuns(p, para);
+    Sink sink{para};
+    ForEachText(p, sink);
     return para;
 }
 
-// Whether a text below n holds `bytes` (UTF-8): a superset of the texts Gather reads, so a
-// paragraph without the first character of a marker cannot hold the marker and need not be
-// gathered. An entity left unexpanded may stand for anything.
-bool MayHold(const xmlNode* n, const QByteArray& bytes) {
-    for (const xmlNode* c = n->children; c; c = c->next) {
-        if (c->type == XML_ENTITY_REF_NODE) return true;
-        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-            if (c->content && std::strstr(reinterpret_cast<const char*>(c->content), bytes.constData())) return true;
-        } else if (c->children && MayHold(c, bytes)) {
-            return true;
+// Whether the paragraph's text (the one Gather reads) holds `bytes` (UTF-8), read as the bytes
+// libxml2 keeps: a paragraph is gathered only when it holds the marker. `buffer` is reused.
+bool Holds(xmlNode* p, const QByteArray& bytes, std::string& buffer) {
+    struct Sink {
+        std::string& text;
+        void Text(xmlNode* t) {
+            if (const xmlChar* in = TextInPlace(t)) {
+                text += reinterpret_cast<const char*>(in);
+            } else if (xmlChar* c = xmlNodeGetContent(t)) {
+                text += reinterpret_cast<const char*>(c);
+                xmlFree(c);
+            }
         }
-    }
-    return false;
+        void Char(xmlNode*, char c) { text += c; }
+    };
+    buffer.clear();
+    Sink sink{buffer};
+    ForEachText(p, sink);
+    return buffer.find(bytes.constData(), 0, size_t(bytes.size())) != std::string::npos;
 }
 
 std::vector<xmlNode*> Paragraphs(xmlNode* root) {
@@ -750,12 +779,10 @@ struct Document::Impl {
     int ReplaceIn(const QString& part, const QString& marker, const std::function<std::vector<Token>()>& tokens,
                   bool all) {
         int count = 0;
-        // The marker's first character as the texts hold it; a tab or a break is no text there.
-        const char32_t first = marker.isEmpty() ? U'\t' : marker.toUcs4().value(0);
-        const QByteArray firstBytes = QString::fromUcs4(&first, 1).toUtf8();
-        const bool filter = first != U'\t' && first != U'\n';
+        const QByteArray bytes = marker.toUtf8();
+        std::string text;
         for (xmlNode* p : Paragraphs(Root(part))) {
-            if (filter && !MayHold(p, firstBytes)) continue;
+            if (!Holds(p, bytes, text)) continue;
             int from = 0;
             for (;;) {
                 const Para para = Gather(p);

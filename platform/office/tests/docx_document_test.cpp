@@ -169,6 +169,40 @@ TEST_F(DocxTest, MarkersBeginningAnywhereInTheParagraphsRunsAreFound) {
     EXPECT_EQ(doc.Text(Story::Body).section(u'\r', 0, 3), "geen marker hier\rNaam: Jansen\rA & y\rcafe");
 }
 
+// A paragraph is searched when its own text holds the marker: tabs and breaks count as
+// characters, a text in pieces is one text, deleted text and texts of another vocabulary are not
+// the paragraph's, a text box's paragraph is one of its own, and the namespace decides, not its
+// prefix.
+TEST_F(DocxTest, MarkersAreMatchedAgainstTheParagraphsOwnText) {
+    using docxtest::R;
+    const QByteArray paras =
+        "<w:p>" + R("a") + "<w:r><w:tab/></w:r>" + R("{tab}") + "</w:p>"
+        "<w:p>" + R("b") + "<w:r><w:br/></w:r>" + R("{br}") + "</w:p>"
+        "<w:p><w:r><w:t><![CDATA[{cd]]>ata}</w:t></w:r></w:p>"
+        "<w:p><w:del w:id=\"1\" w:author=\"A\" w:date=\"2026-03-29T02:30:00Z\"><w:r><w:t>{weg}</w:t></w:r></w:del>" +
+        R("blijft") + "</w:p>"
+        "<w:p><w:r><a:t xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">{vreemd}</a:t></w:r></w:p>"
+        "<w:p xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><x:r><x:t>{x}</x:t></x:r></w:p>"
+        "<w:p>" + R("voor ") + "<w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p>" + R("{kader}") +
+        "</w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    ASSERT_TRUE(docxtest::WriteBody(Path("eigen.docx"), paras));
+    const struct {
+        const char* marker;
+        const char* value;
+        int count;
+    } cases[] = {{"\t{tab}", "T", 1}, {"\n{br}", "B", 1}, {"{cdata}", "C", 1}, {"{weg}", "-", 0},
+                 {"{vreemd}", "-", 0}, {"{x}", "X", 1},  {"{kader}", "K", 1}};
+    Document doc;
+    doc.Open(Path("eigen.docx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        EXPECT_EQ(doc.Replace(QString::fromUtf8(c.marker), QString::fromUtf8(c.value), Story::Body, true), c.count);
+    }
+    Document again;
+    SaveAndReopen(doc, again, "eigen_uit.docx");
+    EXPECT_EQ(again.Text(Story::Body), "aT\rbB\rC\rblijft\r\rX\rvoor \rK");
+}
+
 TEST_F(DocxTest, ValuesKeepBlanksEscapeMarkupAndTurnLineBreaksIntoBreaks) {
     ORVAT_REQUIRE_DOCX_READER();
     const QString value = QString::fromUtf8("  a < b & \"c\" \x01\x1b\r\nregel 2\ttab\nregel 3 \xE2\x82\xAC  ") + QChar(0xFFFF);
