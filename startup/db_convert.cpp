@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 TFDBConvert* FDBConvert = nullptr;
 
 namespace {
@@ -52,6 +54,10 @@ void AddReadOnlyGrant(db::Query& Query1, db::Query& Query2) {
     }
 }
 
+// The level CheckOnLink read, until the next Convert takes it; handed over by the link's end
+// (Finish joins its thread before the chain goes on).
+std::atomic<int> checkedLevel{-2};  // -2: nothing checked
+
 }  // namespace
 
 TFDBConvert::TFDBConvert(QWidget* parent) : ui::Form(parent) {
@@ -76,12 +82,28 @@ const std::vector<TFDBConvert::Step>& TFDBConvert::Steps() {
     return steps;
 }
 
+void TFDBConvert::CheckOnLink() {
+    if (!FData) return;
+    try {
+        db::Query q1(&FData->DBConnection), q2(&FData->DBConnection);
+        AddMissingColumns(q1, q2);
+        AddReadOnlyGrant(q1, q2);
+        checkedLevel = ReadDBVersion(q2);
+    } catch (const std::exception& e) {
+        // Not checked: Convert checks on its own thread.
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.CheckOnLink>: ") + DbConvertWhat(e));
+    }
+}
+
 void TFDBConvert::Convert() {
     if (!FData) return;
     for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
-    AddMissingColumns();
-    AddReadOnlyGrant(*Query1, *Query2);
-    const int current = GetDBVersion();
+    int current = checkedLevel.exchange(-2);
+    if (current == -2) {
+        AddMissingColumns(*Query1, *Query2);
+        AddReadOnlyGrant(*Query1, *Query2);
+        current = GetDBVersion();
+    }
     if (current < 0) return;
     for (const Step& step : Steps()) {
         if (current >= step.level) continue;
@@ -96,18 +118,20 @@ void TFDBConvert::Convert() {
     hide();
 }
 
-int TFDBConvert::GetDBVersion() {
+int TFDBConvert::GetDBVersion() { return ReadDBVersion(*Query2); }
+
+int TFDBConvert::ReadDBVersion(db::Query& Query2) {
     try {
         const int failures = FData->FailCount();
-        if (!FData->SetSQL(*Query2, QStringLiteral("Select DBVersion from syspar order by Ident limit 1"))) {
+        if (!FData->SetSQL(Query2, QStringLiteral("Select DBVersion from syspar order by Ident limit 1"))) {
             // No settings row (or a failed read, logged already): nothing can be recorded, so no
             // step runs.
             if (FData->FailCount() == failures)
                 FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: the settings row is missing"));
             return -1;
         }
-        const int level = Query2->FieldByName(QStringLiteral("DBVersion")).AsInteger();
-        Query2->Close();
+        const int level = Query2.FieldByName(QStringLiteral("DBVersion")).AsInteger();
+        Query2.Close();
         return level;
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: ") + DbConvertWhat(e));
@@ -139,7 +163,7 @@ void TFDBConvert::SetDBVersion(int Level) {
     Query1->Close();
 }
 
-void TFDBConvert::AddMissingColumns() {
+void TFDBConvert::AddMissingColumns(db::Query& Query1, db::Query& Query2) {
     // Columns that came without a conversion level; looked up first, so a database that has
     // them sees no DDL at all.
     struct Column {
@@ -151,21 +175,21 @@ void TFDBConvert::AddMissingColumns() {
     for (const Column& c : columns) {
         try {
             const int failures = FData->FailCount();
-            if (FData->SetSQL(*Query2,
+            if (FData->SetSQL(Query2,
                               QStringLiteral("Select 1 from information_schema.columns where table_schema=database() "
                                              "and table_name=:T and column_name=:C"),
                               {{QStringLiteral("T"), QString::fromLatin1(c.table)},
                                {QStringLiteral("C"), QString::fromLatin1(c.name)}}) ||
                 FData->FailCount() != failures) {
-                Query2->Close();
+                Query2.Close();
                 continue;
             }
-            Query2->Close();
-            FData->RunSQL(*Query1, QStringLiteral("Alter table %1 add column if not exists %2 %3")
+            Query2.Close();
+            FData->RunSQL(Query1, QStringLiteral("Alter table %1 add column if not exists %2 %3")
                                        .arg(QLatin1String(c.table), QLatin1String(c.name), QLatin1String(c.definition)));
-            Query1->Close();
+            Query1.Close();
         } catch (const std::exception& e) {
-            Query1->Close();
+            Query1.Close();
             FData->SysLog(1, QStringLiteral("<TFDBConvert.AddMissingColumns>: ") + DbConvertWhat(e));
         }
     }

@@ -30,8 +30,13 @@ public:
     // The level the last step records.
     static constexpr int Version = 13;
 
-    // The entry point of the start-up chain. Never throws.
+    // The entry point of the start-up chain. Never throws. The checks (missing columns, the
+    // read-only grant, the stored level) are skipped when CheckOnLink made them for this link.
     void Convert();
+    // The checks of Convert on the thread that made the link, right after it and before the
+    // start-up chain uses it: no window, queries of their own; failures are logged as by
+    // Convert. The next Convert takes the level read here, once. Never throws.
+    static void CheckOnLink();
 
     // The stored level, 0 when empty; -1 when it cannot be read.
     int GetDBVersion();
@@ -56,7 +61,8 @@ private:
     void SetDBVersion(int Level);
     static void ResetQuery(db::Query& Q);
     // Adds the columns a database made before them lacks (information_schema first, no DDL when there).
-    void AddMissingColumns();
+    static void AddMissingColumns(db::Query& Query1, db::Query& Query2);
+    static int ReadDBVersion(db::Query& Q);
 
     void ConvertToVersion12(db::Query& Q);
     void PrepareVersion13();

@@ -266,7 +266,7 @@ void TFMain::StartUp() {
         if (FMetaData && FUser && QFile::exists(TFMetaData::AccountFileName()))
             FMetaData->ReadAccount(account, savedUser);
         // The program block may have begun the link before its load phase.
-        const bool early = dataconnect::Pending() || (FData && FUser && dataconnect::Begin(*FData, host_));
+        const bool early = dataconnect::Pending() || (FData && FUser && dataconnect::Begin(*FData, host_, &TFDBConvert::CheckOnLink));
         if (early && FUser) {
             userlogin::ShowWhileConnecting(*FUser, account);
             startup::TraceMark("login shown while connecting");

@@ -747,7 +747,8 @@ bool BeginLinkEarly(const TFInstallSettings& install) {
     FPrepare->ProgramFolder = folder;
     FPrepare->Start();
     TraceMark("TFPrepare.Start");
-    const bool begun = dataconnect::Begin(*FData, install.Host());
+    // The schema checks of the start-up chain follow the link on its thread.
+    const bool begun = dataconnect::Begin(*FData, install.Host(), &TFDBConvert::CheckOnLink);
     if (begun) TraceMark("link begun");
     return begun;
 }

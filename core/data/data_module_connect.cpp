@@ -41,13 +41,14 @@ QStringList* ErrorSink() { return sink; }
 
 bool Pending() { return Current() != nullptr; }
 
-bool Begin(TFData& data, const QString& Host) {
+bool Begin(TFData& data, const QString& Host, std::function<void()> Linked) {
     if (Current() || !FMetaData || !QFile::exists(TFMetaData::AccountFileName())) return false;
     Current() = std::make_unique<Worker>();
     Worker* w = Current().get();
-    w->thread = std::thread([w, &data, Host] {
+    w->thread = std::thread([w, &data, Host, Linked = std::move(Linked)] {
         sink = &w->messages;
         w->result = data.DataConnect(Host);
+        if (w->result && Linked) Linked();
         sink = nullptr;
         w->done = true;
         // Told through the main thread's queue, so a wait that has not begun yet cannot miss it.

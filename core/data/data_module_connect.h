@@ -8,14 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TFData;
 
 namespace dataconnect {
 
 // Starts DataConnect on a worker; false when it must run on the caller's thread (no account file
 // yet: its prompt needs the user). Until Finish has returned, nothing else may use the data
-// module's connection or the account registry.
-bool Begin(TFData& data, const QString& Host);
+// module's connection or the account registry. Linked, when given, runs on the worker once the
+// link is up: work on the connection that would otherwise wait for Finish.
+bool Begin(TFData& data, const QString& Host, std::function<void()> Linked = {});
 // Waits for the worker's end with the event loop running (the login takes input meanwhile),
 // shows the messages of the sequence and returns what DataConnect returned. False when nothing
 // was begun.

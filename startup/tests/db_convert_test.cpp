@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +205,42 @@ TEST_F(DbConvertTest, TheReadOnlyLoginGetsItsTwoFactorColumnsWhereTheLoginMayGra
     EXPECT_TRUE(writes("Step2FA"));
     EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("TFDBConvert"));
     testsupport::RootExec(QStringLiteral("REVOKE GRANT OPTION ON `%1`.* FROM '%2'@'%'").arg(dbs.customer->Name(), dbs.user));
+}
+
+// The checks made on the link's thread, as the start-up makes them while the login shows: the
+// missing column added there and the level read there, the steps run by the chain's Convert on
+// its own thread, a failed check logged as before and no step run; the next Convert checks on
+// its own again.
+TEST_F(DbConvertTest, TheChecksOnTheLinksThreadLeaveConvertTheSteps) {
+    const QString column = "select count(*) from information_schema.columns where table_schema=database() "
+                           "and table_name='medewerkers' and column_name='Step2FA'";
+    struct Case {
+        const char* name;
+        const char* setUp;
+        int level;  // stored afterwards
+        bool converted;
+    };
+    const Case cases[] = {{"a database at level 11", "update syspar set DBVersion=11", 13, true},
+                          {"without a settings row", "delete from syspar", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("alter table medewerkers drop column if exists Step2FA; delete from uwvjobtraject");
+        CustomerExec(c.setUp);
+        AddRows({{1, 1, 0}});
+        std::thread link([] { TFDBConvert::CheckOnLink(); });
+        link.join();
+        EXPECT_EQ(Value(column), 1);
+        ShowCounter counter(convert.get());
+        convert->Convert();
+        EXPECT_EQ(counter.shown, c.converted ? 1 : 0);
+        EXPECT_EQ(StoredLevel(), c.level);
+        EXPECT_EQ(DocAO(1), c.converted ? 1 : 0);
+        EXPECT_EQ(ReadTextFile(TFData::LogFileName()).contains("<TFDBConvert.GetDBVersion>: the settings row is missing"),
+                  !c.converted);
+        CustomerExec("delete from syspar; insert into syspar (Ident, DBVersion) values (1, 12)");
+        convert->Convert();
+        EXPECT_EQ(StoredLevel(), 13);
+    }
 }
 
 TEST_F(DbConvertTest, WithoutASettingsRowNoStepRuns) {
