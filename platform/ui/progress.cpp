@@ -61,6 +61,7 @@ void Progress::Start(int max, const QString& caption) {
     bar_->setValue(0);
     if (!running_) {
         running_ = true;
+        modalAtStart_ = QApplication::activeModalWidget();
         ++RunningCount();
         qApp->installEventFilter(this);
     }
@@ -116,9 +117,19 @@ bool Progress::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
     const bool input = IsUserInputEvent(t) || (t == QEvent::Close && event->spontaneous());
     if (!input) return false;
-    // Dropped unless meant for this window: the loop is still running.
-    if (auto* w = qobject_cast<QWidget*>(watched)) return w->window() != this;
-    if (watched->isWindowType()) return static_cast<QWindow*>(watched) != windowHandle();
+    // Dropped unless meant for this window or for a modal question opened while the loop runs (a
+    // refusal or a save dialog of the work itself, which must be answerable to let it go on).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this || modal == modalAtStart_) modal = nullptr;
+    if (auto* w = qobject_cast<QWidget*>(watched)) {
+        QWidget* top = w->window();
+        // A popup of the question (a combo's list) belongs to it.
+        if (modal && top->isWindow() && (top->windowFlags() & Qt::Popup) == Qt::Popup && top->parentWidget())
+            top = top->parentWidget()->window();
+        return top != this && top != modal;
+    }
+    if (watched->isWindowType())
+        return static_cast<QWindow*>(watched) != windowHandle() && !(modal && static_cast<QWindow*>(watched) == modal->windowHandle());
     return t == QEvent::Shortcut;  // actions of menus and tool bars
 }
 

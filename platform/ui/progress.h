@@ -1,6 +1,7 @@
 // Progress: the stay-on-top progress window of long loops on the main thread.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -50,6 +51,9 @@ private:
     QProgressBar* bar_;
     int maximum_ = 0;
     bool running_ = false;
+    // The modal window on top when the loop started: a question opened after it, while the loop
+    // runs, must be answerable; this one and those below it are not.
+    QPointer<QWidget> modalAtStart_;
 };
 
 }  // namespace ui

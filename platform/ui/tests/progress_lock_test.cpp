@@ -90,6 +90,48 @@ TEST(ProgressTest, InputToOtherWindowsIsDroppedWhileTheLoopRuns) {
     EXPECT_EQ(w.clicks, 1) << "after the loop input works again";
 }
 
+TEST(ProgressTest, AQuestionOpenedWhileTheLoopRunsIsAnswerableAndTheWindowsBelowStayClosed) {
+    ButtonWindow w;
+    // The loop is started from a modal dialog (as a run from its chooser): the dialog stays
+    // closed to input, a question the work opens meanwhile takes it.
+    ui::Form chooser;
+    auto* start = new QPushButton("Weergeven", &chooser);
+    int starts = 0;
+    QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
+    int answered = -1;
+    bool checked = false;
+    QTimer::singleShot(0, &chooser, [&] {
+        ui::Progress p;
+        p.Start(3, "Bezig");
+        ui::Form question;
+        auto* ok = new QPushButton("OK", &question);
+        question.SetAcceptButton(ok);
+        QTimer::singleShot(0, &question, [&] {
+            PostClick(start);
+            PostClick(w.button);
+            PostClick(ok);
+            // Once the clicks are handled: a question still open was not answerable (closed so
+            // the test fails rather than hangs).
+            QTimer::singleShot(0, &question, [&] {
+                if (question.isVisible()) question.SetModalResult(ui::mrCancel);
+            });
+        });
+        answered = question.ShowModal();
+        p.Step();
+        PostClick(start);
+        PostClick(w.button);
+        p.Step();
+        p.Stop();
+        checked = true;
+        chooser.close();
+    });
+    chooser.ShowModal();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(answered, ui::mrOk) << "the question opened during the loop must take its answer";
+    EXPECT_EQ(starts, 0) << "the dialog the loop started from must not take input while it runs";
+    EXPECT_EQ(w.clicks, 0) << "other windows must not take input while it runs";
+}
+
 class LockOverlayTest : public uitest::UiTest {
 protected:
     static QWidget* CoverOf(QWidget* window) { return window->findChild<QWidget*>("ui_lockCover"); }
