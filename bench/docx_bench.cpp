@@ -27,6 +27,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -133,8 +134,40 @@ void BM_Fill(benchmark::State& state) {
     state.counters["out_KiB"] = double(QFile(out).size()) / 1024;
 }
 
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Both fills in turns, one of each per iteration and the order swapped every time, so that both
+// meet the same state of a loaded machine; the CPU time of each summed and their ratio given.
+// The separate pairs above swing with the machine between runs far more than the ratio does.
+void BM_InTurns(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = WriteTemplate(dir, state.range(0) != 0);
+    const QString outEngine = dir.filePath("uit_engine.docx"), outBare = dir.filePath("uit_bare.docx");
+    double engine = 0, bare = 0;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool runEngine = (k == 0) == engineFirst;
+            const double t0 = CpuSeconds();
+            if (runEngine) FillWithEngine(in, outEngine);
+            else FillBare(in, outBare);
+            (runEngine ? engine : bare) += CpuSeconds() - t0;
+        }
+        engineFirst = !engineFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = engine / n * 1e3;
+    state.counters["bare_ms"] = bare / n * 1e3;
+    state.counters["ratio"] = bare > 0 ? engine / bare : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_InTurns)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Fill, FillWithEngine)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Fill, FillBare)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
