@@ -743,7 +743,9 @@ TEST_F(GenBatchTest, ARegistrationHeldOnAnotherWorkstationStopsTheRunAtItsBatch)
         SCOPED_TRACE(c.name);
         Seed();
         messages->Clear();
-        auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+        // On the same server: a row lock is the server's own, and on a cluster each node's (a
+        // workstation on another node is refused at its commit instead).
+        auto other = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
         other->StartTransaction();
         // By its key, as the hours editor saves a registration.
         const QString held = CustomerValue(
