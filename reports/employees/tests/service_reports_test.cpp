@@ -15,6 +15,8 @@
 #include "platform/report/page_model.h"
 #include "platform/ui/modal_driver.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -308,16 +310,47 @@ TEST_F(ServiceReportsTest, PlanningOfUwvTrajectoriesOnlyWithADecisionAndItsProgr
 }
 
 TEST_F(ServiceReportsTest, ARefusedQueryIsLoggedAndToldAndShowsNoReport) {
-    CustomerExec("rename table factreg to factreg_weg_test");
-    messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
-    ui::ModalDriver driver;
-    TFTrajectOmzetRep rep;
-    rep.PrintAlg(3, QDate(2026, 1, 1), QDate(2026, 12, 31));
-    CustomerExec("rename table factreg_weg_test to factreg");
-    EXPECT_FALSE(rep.Shown());
-    EXPECT_TRUE(rep.Failed());
-    EXPECT_EQ(driver.Shown(), 0);
-    EXPECT_TRUE(Logged("1|<TFTrajectOmzetRep.Print>: ")) << LogRows().join('\n').toStdString();
+    // Each report with a table its statement reads taken away: logged with the form at level 1,
+    // told, and no preview.
+    struct Case {
+        const char* table;
+        const char* where;
+        std::function<bool()> run;  // true when nothing showed and the form failed
+    };
+    const auto ran = [](repform::TFRepForm& rep) { return !rep.Shown() && rep.Failed(); };
+    const Case cases[] = {
+        {"factreg", "TFTrajectOmzetRep.Print",
+         [&] {
+             TFTrajectOmzetRep rep;
+             rep.PrintAlg(3, QDate(2026, 1, 1), QDate(2026, 12, 31));
+             return ran(rep);
+         }},
+        {"dossier_taken", "TFPlanningRep.Print",
+         [&] {
+             TFPlanningRep rep;
+             rep.Print(3, 3, QDate(2026, 1, 1), QDate(2026, 12, 31));
+             return ran(rep);
+         }},
+        {"ktores", "TFKTORep.Print",
+         [&] {
+             TFKTORep rep;
+             rep.Print(3, 5, true, QDate(2026, 1, 1), QDate(2026, 12, 31));
+             return ran(rep);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CustomerExec("delete from syslog");
+        CustomerExec(QString("rename table %1 to %1_weg_test").arg(c.table));
+        messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
+        ui::ModalDriver driver;
+        const bool failed = c.run();
+        CustomerExec(QString("rename table %1_weg_test to %1").arg(c.table));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(driver.Shown(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_TRUE(Logged(QString("1|<%1>: ").arg(c.where))) << LogRows().join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -99,6 +99,13 @@ TEST_F(UwvOhwRepTest, ValuesEachKindsTrajectoriesAndHidesWhatIsNoLongerWorkInPro
         // A second generation (print or export from the preview) gives the same.
         EXPECT_EQ(Dump(rep), dump);
     }
+    // Success and early stop above 100 % together: the no-success part turns negative, unbounded
+    // (1.000,00 x 75 % + 500,00 x -25 %).
+    TFUWVOHWRep2 over;
+    ASSERT_EQ(over.Prepare(0, 1, QDate(2026, 3, 1), QDate(2026, 8, 31), 75, 50), repform::TFRepForm::Outcome::Show);
+    EXPECT_EQ(Body(Dump(over)).value(0),
+              "Evers, R5 | 01-03-26 | 31-08-26 | 6 | 6 | Lopend | 1.000,00 | 1.000,00 | 500,00 | 100,00 | 183,33 | 75,0 | 625,00 | 1.100,00 | 02-03-26")
+        << Dump(over).toStdString();
     TFUWVOHWRep2 title;
     title.Prepare(0, 1, QDate(2026, 3, 1), QDate(2026, 8, 31), 75, 25);
     EXPECT_TRUE(title.QuickRep1().Title().startsWith("UWV OHW \"Werkfit maken\"")) << title.QuickRep1().Title().toStdString();

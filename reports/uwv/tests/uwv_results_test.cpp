@@ -63,13 +63,13 @@ protected:
     // With the trajectories' table gone the report's statement is refused: logged with the form
     // and operation at level 1, told, and nothing shown.
     template <class Rep>
-    void ExpectRefusedIsLoggedAndTold(const char* where) {
-        CustomerExec("rename table uwvtraject to uwvtraject_weg");
+    void ExpectRefusedIsLoggedAndTold(const char* where, const QString& table = QStringLiteral("uwvtraject")) {
+        CustomerExec(QString("rename table %1 to %1_weg").arg(table));
         messages->Expect(ui::MessageKind::Error, repform::TFRepForm::NotMade(), ui::mrOk);
         ui::ModalDriver driver;
         Rep failing;
         failing.Print(3, QDate(2026, 10, 1), QDate(2026, 10, 31));
-        CustomerExec("rename table uwvtraject_weg to uwvtraject");
+        CustomerExec(QString("rename table %1_weg to %1").arg(table));
         EXPECT_TRUE(failing.Failed());
         EXPECT_FALSE(failing.Shown());
         EXPECT_EQ(driver.Shown(), 0);
@@ -218,6 +218,8 @@ TEST_F(UwvResultsTest, PunchCardsDatedInThePeriodByDateAndNameAndTheirInvoiceOnl
         << dump.toStdString();
     EXPECT_TRUE(dump.contains("UWVJob strippenkaart overzicht (alle clienten)")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Periode: | van  28-12-2026 t/m 03-01-2027")) << dump.toStdString();
+
+    ExpectRefusedIsLoggedAndTold<TFUWVJobStrippenkaartRep>("TFUWVJobStrippenkaartRep.Print", QStringLiteral("uwvjobtraject"));
 }
 
 }  // namespace
