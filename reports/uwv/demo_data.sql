@@ -41,6 +41,9 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, I
 INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, Opdracht) VALUES
   (1483, 1481, 2, 1, 0, 1, '2026-11-03', 0);
 UPDATE syspar SET UWVOpdrachtPer = 14 WHERE UWVOpdrachtPer IS NULL;
+-- 30 days for the decision after the plan, 21 for the decision on an adjustment.
+UPDATE syspar SET UWVBeschikkingPer = 30 WHERE UWVBeschikkingPer IS NULL;
+UPDATE syspar SET UWVBijstelPer = 21 WHERE UWVBijstelPer IS NULL;
 
 -- The UWV job coaching punch cards: one invoiced for December 2026, one not yet invoiced.
 UPDATE uwvjobtraject SET Strippenkaart = 1, StripDate = '2026-12-01', Fact3VanDate = '2026-12-01', Fact3TotDate = '2026-12-31'
@@ -73,3 +76,44 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, I
 -- the last day of November 2026, with a comment.
 UPDATE uwvtraject SET KTO = 1, KTODatum = '2026-11-30', KTORes_Id = 1, KTOOms = 'Binnen drie maanden aan het werk'
   WHERE Ident = 9401 AND KTO = 0;
+
+-- The turnover: Ilse Kok's bonus invoice and Jan Kramer's end invoice of his "Werkbehoud"
+-- trajectory, both of November 2026, so two kinds with their subtotals.
+UPDATE uwvtraject SET EindFactNr = 'UWV-26-1485' WHERE Ident = 1484 AND EindFactNr = '';
+INSERT IGNORE INTO factuur (Ident, Regio_Id, Client_Id, Product, FactNum, `BTW%`, FactDate, Omschrijving) VALUES
+  (1482, 1, 5, 3, 'UWV-26-9401', 21, '2026-11-20', 'Bonusfactuur Naar werk'),
+  (1483, 1, 1481, 3, 'UWV-26-1485', 21, '2026-11-27', 'Eindfactuur Werkbehoud');
+INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
+  (1482, 1482, 1, 1, 605, 'Bonus plaatsing'), (1483, 1483, 1, 1, 1500, 'Eindresultaat werkbehoud');
+
+-- The overrun reports' other variants: Jan Kramer's assessment has its plan sent on 2 November 2026
+-- and waits for the decision; his running "Naar werk" decision was adjusted (decided on 23 November,
+-- not yet invoiced); Ilse Kok's participation trajectory waits for the decision on its adjustment
+-- sent on 16 November.
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, Opdracht, OpdrachtDate,
+                               ReintegratieDate, Beschikking) VALUES
+  (1488, 1481, 4, 1, 1, 1, '2026-10-12', 1, '2026-10-20', '2026-11-02', 0);
+UPDATE uwvtraject SET Bijstelling = 1, BijstelDate = '2026-11-09', BijstelBeschikking = 1, BijstelStartDate = '2026-11-23'
+  WHERE Ident = 1481 AND Bijstelling = 0;
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, InTake, IntakeDate, Opdracht, Beschikking,
+                               BeschikkingStart, BeschikkingEind, BegeleidingsUren, Bijstelling, BijstelDate) VALUES
+  (1489, 5, 2, 1, 3, 1, '2026-07-06', 1, 1, '2026-09-01', '2027-02-28', 20, 1, '2026-11-16');
+
+-- The report planning: two progress reports of Jan Kramer's "Naar werk" trajectory in November
+-- 2026, the first done.
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, Active, Gereed, Datum, Medw_Id) VALUES
+  (1481, 1481, 3, 1481, 1, 'Voortgangsrapportage UWV', 2, 1, 1, '2026-11-02', 1),
+  (1482, 1481, 3, 1481, 2, 'Voortgangsrapportage UWV', 2, 1, 0, '2026-11-30', 1);
+
+-- Jan Kramer in UWV job coaching too: a contract trajectory with its first period invoice of 7:20
+-- at 61,50 (451,00), a punch card of 24 November 2026 not yet invoiced and his satisfaction.
+UPDATE clienten SET pUWVJob = 1 WHERE Ident = 1481 AND pUWVJob = 0;
+INSERT IGNORE INTO uwvjob (Ident, Client_Id, Status, Verantw1_Id) VALUES (1481, 1481, 3, 1);
+INSERT IGNORE INTO uwvjobtraject (Ident, Client_Id, Traject, Status, Omschrijving, Beschikking, BeschikkingStart, BeschikkingEind,
+                                  Factuur1, Factuur1Nr, Strippenkaart, StripDate, KTO, KTODatum, KTORes_Id, KTOOms) VALUES
+  (1481, 1481, 1, 3, 'Jobcoaching bij de werkgever', 1, '2026-09-01', '2027-02-28', 1, 'UWVJ-26-1481', 1, '2026-11-24', 1,
+   '2026-11-26', 2, 'Vaste coach, korte lijnen');
+INSERT IGNORE INTO factuur (Ident, Regio_Id, Client_Id, Product, FactNum, `BTW%`, FactDate, Omschrijving) VALUES
+  (1484, 1, 1481, 5, 'UWVJ-26-1481', 21, '2026-11-30', '1ste periodefactuur jobcoaching');
+INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
+  (1484, 1484, 1, 7.333333, 61.50, 'Jobcoaching november (7:20 uur)');

@@ -21,9 +21,10 @@ namespace {
 const std::vector<Column>& UwvDienstColumns() {
     static const std::vector<Column> cols = {
         {QStringLiteral("1ste verantwoordelijke"), QStringLiteral("QRMedw"), 2, 44},
-        {QStringLiteral("Cliënt"), QStringLiteral("QRDBText2"), 47, 44},
-        {QStringLiteral("Type"), QStringLiteral("LType"), 92, 17},
-        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 110, 20},
+        {QStringLiteral("Cliënt"), QStringLiteral("QRDBText2"), 47, 39},
+        // "Werkbedrijf" needs its 21 mm.
+        {QStringLiteral("Type"), QStringLiteral("LType"), 87, 21},
+        {QStringLiteral("Traject"), QStringLiteral("LTraject"), 109, 21},
         {QStringLiteral("Begeleiding"), QStringLiteral("LBegeleiding"), 131, 22, true},
         {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 155, 13, true},
         {QStringLiteral("Evaluatie"), QStringLiteral("LDatum"), 170, 20},
