@@ -173,8 +173,9 @@ TEST_F(ServiceReportsTest, TurnoverSubtotalsPerKindCountsAnInvoiceOnceAndAnInvoi
     CustomerExec("insert into alg (Client_Id, Status, Verantw1_Id) values (1, 3, 5), (2, 3, 5);"
                  "insert into alg_soort (Ident, Oms) values (1, 'Coaching'), (2, 'Training');"
                  "insert into algtraject (Ident, Client_Id, Soort_Id) values (10, 1, 1), (11, 2, 1), (12, 2, 2);"
-                 // A-1 is planned on two trajectories; A-3 has no lines; A-4 lies outside the period.
-                 "insert into alg_factplan (Traject_Id, FactNum) values (10, 'A-1'), (11, 'A-1'), (11, 'A-2'), (12, 'A-3'),"
+                 // A-1 is planned twice on one trajectory and once on another; A-3 has no lines; A-4
+                 // lies outside the period.
+                 "insert into alg_factplan (Traject_Id, FactNum) values (10, 'A-1'), (10, 'A-1'), (11, 'A-1'), (11, 'A-2'), (12, 'A-3'),"
                  " (12, 'A-4');"
                  "insert into factuur (Ident, FactNum, FactDate, Product, Regio_Id) values (1, 'A-1', '2026-03-01', 7, 2),"
                  " (2, 'A-2', '2026-03-31', 7, 2), (3, 'A-3', '2026-03-29', 7, 2), (4, 'A-4', '2026-04-01', 7, 2);"
