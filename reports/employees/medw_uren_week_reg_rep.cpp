@@ -157,9 +157,12 @@ void TFMedwUrenWeekRegRep::OpenWeek(int week) {
     WeekNr = week;
     VanDate = OrgVanDate.addDays(7 * week);
     TotDate = VanDate.addDays(6);
+    // The week's own year: the Monday of week 1 may lie in December, that of week 53 in January.
+    int weekYear = 0;
+    const int weekNumber = VanDate.weekNumber(&weekYear);
     rep_->ItemAs<Label>(QStringLiteral("LPeriode"))
-        .SetCaption(QStringLiteral("Week: ") + QString::number(VanDate.weekNumber()) + QLatin1Char('-') +
-                    QString::number(VanDate.year()) + QStringLiteral(" (van ") + repform::Dmy(VanDate) +
+        .SetCaption(QStringLiteral("Week: ") + QString::number(weekNumber) + QLatin1Char('-') +
+                    QString::number(weekYear) + QStringLiteral(" (van ") + repform::Dmy(VanDate) +
                     QStringLiteral(" t/m ") + repform::Dmy(TotDate) + QLatin1Char(')'));
     FData->SetSQL(*QRep, WeekSql(MwId, VanDate),
                   {{QStringLiteral("MwId"), MwId}, {QStringLiteral("VanDate"), VanDate}, {QStringLiteral("TotDate"), TotDate}});

@@ -5,6 +5,7 @@
 // hours report; the three WMO modes with the red times, the "---" of a total of 0 and a week 53
 // across the new year; the client rights; refused statements logged and told.
 #include "reports/employees/medw_uren_reg_rep.h"
+#include "reports/employees/medw_uren_week_reg_rep.h"
 #include "reports/employees/medw_wmo_uren_reg_rep.h"
 #include "reports/employees/wmo_noshow_rep.h"
 
@@ -14,6 +15,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "platform/db/query.h"
+#include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"
 #include "platform/ui/format.h"
 #include "reports/employees/caseload.h"
@@ -245,6 +247,58 @@ TEST_F(HoursRegsReportsTest, TheHoursOfAnEmployeePerLine) {
     EXPECT_FALSE(dump.contains("Overwerk"));
     EXPECT_TRUE(dump.contains("Totaal uren:  | 31,12 | (31:07)")) << dump.toStdString();
     EXPECT_EQ(Dump(rep.QuickRep1()), dump);
+}
+
+// The week grid of the same registrations: overtime worked in brackets and counted nowhere, overtime
+// taken off with its sign and counted by its size; only the weeks with rows get a page, each named
+// by its own week and week year.
+TEST_F(HoursRegsReportsTest, TheWeekGridOfAnEmployee) {
+    // 3:00 overtime taken off on Thursday beside Tuesday's 2:00 worked; 0:47 on the Wednesday of
+    // week 1 of 2026, whose Monday lies in 2025.
+    CustomerExec(
+        "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Uren) values (5, 72, '2026-10-15', -3);"
+        "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Uren) values (5, 61, '2025-12-31', 0.783333);");
+    TFMedwUrenWeekRegRep grid;
+    ASSERT_TRUE(grid.Build(5, QDate(2026, 10, 12), QDate(2026, 10, 18)));
+    const QStringList lines = grid.Composite().Generate()->TextDump().split(u'\n');
+    auto lineOf = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.startsWith(start)) return l;
+        return QString();
+    };
+    EXPECT_EQ(lineOf("Week: "), "Week: 42-2026 (van 12-10-2026 t/m 18-10-2026)");
+    EXPECT_EQ(lineOf("Verlof/Ziekte: Overwerk"), "Verlof/Ziekte: Overwerk | (02:00) | -03:00 | 03:00") << lines.join(u'\n').toStdString();
+    // Monday 7:20 leave and Bob's 1:45; Tuesday nothing but the overtime worked; Wednesday 2:13
+    // sick and Bob's 1:00; Thursday the 3:00 taken off and Anna's 1:00 of the one-day indication;
+    // Friday the employer's trajectory.
+    EXPECT_EQ(lineOf("Totaal uren: "), "Totaal uren:  | 09:05 | 00:00 | 03:13 | 04:00 | 00:30 | 00:00 | 00:00 | 16:48")
+        << lines.join(u'\n').toStdString();
+
+    struct Span {
+        QDate van, tot;
+        QStringList weeks;  // the week captions, in order; none: nothing to show
+    };
+    const Span spans[] = {
+        // The week of the last Sunday of October and two empty weeks after it: one page.
+        {QDate(2026, 10, 26), QDate(2026, 11, 15), {"Week: 44-2026 (van 26-10-2026 t/m 01-11-2026)"}},
+        // Week 53 across the new year, then two empty weeks.
+        {QDate(2026, 12, 28), QDate(2027, 1, 17), {"Week: 53-2026 (van 28-12-2026 t/m 03-01-2027)"}},
+        // Week 1 of 2026 begins on 29 December 2025.
+        {QDate(2025, 12, 29), QDate(2026, 1, 4), {"Week: 1-2026 (van 29-12-2025 t/m 04-01-2026)"}},
+        // Two weeks without a registration.
+        {QDate(2026, 11, 2), QDate(2026, 11, 15), {}},
+    };
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.van.toString(Qt::ISODate).toStdString());
+        TFMedwUrenWeekRegRep rep;
+        ASSERT_EQ(rep.Build(5, span.van, span.tot), !span.weeks.isEmpty());
+        if (span.weeks.isEmpty()) continue;
+        QStringList captions;
+        for (const QString& l : rep.Composite().Generate()->TextDump().split(u'\n'))
+            if (l.startsWith("Week: ")) captions << l;
+        captions.removeDuplicates();
+        EXPECT_EQ(captions, span.weeks);
+    }
 }
 
 TEST_F(HoursRegsReportsTest, TheWmoHoursOfOneEmployee) {
