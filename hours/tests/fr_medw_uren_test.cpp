@@ -447,7 +447,9 @@ TEST_F(MedwUrenTest, TheWeekReportGridsTheShownWeekPerLineAndDay) {
     const QString dump = rep.Composite().Generate()->TextDump();
     for (const QString& s : {QString("Uren registratie: Piet Test"), QString("Week: 33-2025 (van 11-08-2025 t/m 17-08-2025)"),
                              QString("Vries, de, Anna"), QString("02:00"), QString("Project: Groen"),
-                             QString("Werkgevertraject: Leerplekken"), QString("Opdrachtgever verkoop-traject: Dagbesteding"),
+                             QString("Werkgevertraject: Leerplekken"),
+                             // Too long for its column: it wraps instead of running into Monday's.
+                             QString("Opdrachtgever verkoop-traject: | 02:00 | 02:00\nDagbesteding\n"),
                              QString("Internwerk: Teamoverleg"), QString("Verlof/Ziekte: Overwerk"), QString("(02:00)"),
                              QString("Totaal uren: "), QString("Zorg BV")})
         EXPECT_TRUE(dump.contains(s)) << s.toStdString() << "\n" << dump.toStdString();

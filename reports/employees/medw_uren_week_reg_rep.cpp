@@ -82,7 +82,11 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
     header.AddHorizontalLine(0, 21.5, 180);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("Detail"));
-    detail.AddLabel({0, 0, kName - 1, 5}, QString(), QStringLiteral("clName"));
+    // A long line text (an employer's trajectory) wraps within its column instead of running
+    // into Monday's; the line grows to hold it.
+    Label& lineText = detail.AddLabel({0, 0, kName - 1, 5}, QString(), QStringLiteral("clName"));
+    lineText.SetWordWrap(true);
+    lineText.SetAutoStretch(true);
     for (int i = 0; i < 7; ++i) MedwUrenWeekRegRepRight(detail, MedwUrenWeekRegRepDayLeft(i), 0, kDay, QString(), QString::fromLatin1(kCells[i]));
     MedwUrenWeekRegRepRight(detail, kWeekLeft, 0, 180 - kWeekLeft, QString(), QStringLiteral("LWeek"));
     // A line gathers the consecutive rows of one identifier and sort number, one per day; it
