@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,10 +30,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -614,6 +617,21 @@ void TFOverzichten::NumberNodes() {
             node->setToolTip(0, NodeCaption(g, n));
         }
     }
+    // As wide as the widest caption (a bold group, an indented report) with the scroll bar of the
+    // opened tree beside it, so no caption is cut short.
+    QFont bold = AdvTreeView1->font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(AdvTreeView1->font()), boldMetrics(bold);
+    const int indent = AdvTreeView1->indentation();
+    int widest = 0;
+    for (int g = 0; g < GroupCount(); ++g) {
+        widest = std::max(widest, indent + boldMetrics.horizontalAdvance(GroupCaption(g)));
+        for (int n = 0; n < NodeCount(g); ++n)
+            widest = std::max(widest, 2 * indent + plainMetrics.horizontalAdvance(NodeCaption(g, n)));
+    }
+    const int chrome = 2 * AdvTreeView1->frameWidth() + AdvTreeView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       4 * AdvTreeView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    AdvTreeView1->setFixedWidth(std::max(425, widest + chrome));
 }
 
 void TFOverzichten::FillServiceList() {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +31,9 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +237,19 @@ TEST_F(OverzichtenTest, TheCaptionsAreTheUsersOwn) {
     EXPECT_EQ(w.windowTitle(), "Overzichten");
     EXPECT_EQ(w.AdvTreeView1->columnCount(), 1);
     EXPECT_EQ(w.AdvTreeView1->headerItem()->text(0), "Overzichten");
-    EXPECT_EQ(w.AdvTreeView1->width(), 425);
+    // At least as wide as designed, and so wide that no group or report caption is cut short (the
+    // OMD group's is the widest), also with the scroll bar of the opened tree.
+    EXPECT_GE(w.AdvTreeView1->width(), 425);
+    w.AdvTreeView1->expandAll();
+    QApplication::processEvents();
+    const int room = w.AdvTreeView1->width() - 2 * w.AdvTreeView1->frameWidth() -
+                     w.AdvTreeView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QTreeWidgetItemIterator it(w.AdvTreeView1); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        const int right = w.AdvTreeView1->visualItemRect(item).left() + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+        EXPECT_LE(right, room) << item->text(0).toStdString();
+    }
+    w.AdvTreeView1->collapseAll();
     // The tree keeps the left edge, also while no report is chosen.
     EXPECT_LE(w.AdvTreeView1->x(), 12);
     EXPECT_EQ(w.size(), QSize(969, 514));
