@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <stdexcept>
@@ -163,6 +164,7 @@ void DemoScript::NextWindow() {
     shotTaken_ = false;
     tab_ = nullptr;
     dossierClient_ = 0;
+    node_.clear();
     shownBefore_.clear();
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible()) shownBefore_.append(top);
@@ -187,6 +189,8 @@ void DemoScript::NextWindow() {
         // A row that opens its page in the main window instead of a dialog.
         started = StartRow(name.mid(8));
         inMain_ = true;
+    } else if (name.startsWith(QStringLiteral("Node:"))) {
+        started = StartNode(name.mid(5));
     } else if (name.startsWith(QStringLiteral("Select:"))) {
         // The row becomes current for the steps after it; the main window is pictured.
         started = StartRow(name.mid(7), false);
@@ -306,6 +310,54 @@ bool DemoScript::StartRow(const QString& spec, bool open) {
     return false;
 }
 
+bool DemoScript::StartNode(const QString& spec) {
+    QObject* button = spec.section(u'>', 0, 0).contains(u'/') ? ItemIn(FMain, QStringLiteral("BOverzichten")) : nullptr;
+    if (!button) {
+        Fail(spec.contains(u'/') ? QStringLiteral("the report launcher button is not there")
+                                 : QStringLiteral("the launcher step %1 needs a group and a report").arg(spec));
+        return false;
+    }
+    // Once the launcher shows, the report is clicked (TickWindow) and "Weergeven" chosen as an item;
+    // the items after it answer what the report opens (a picker).
+    items_ = spec.split(u'>');
+    node_ = items_.takeFirst();
+    items_.prepend(QStringLiteral("BPrint"));
+    Choose(button);
+    return true;
+}
+
+bool DemoScript::ClickNode(QWidget* launcher) {
+    auto* tree = launcher->findChild<QTreeWidget*>(QStringLiteral("AdvTreeView1"));
+    if (!tree) return false;
+    const QString node = node_.section(u'|', 0, 0), page = node_.section(u'|', 1);
+    // Captions may hold a "/" ("WMO/JW declaraties"): every split is tried.
+    for (qsizetype slash = node.indexOf(u'/'); slash > 0; slash = node.indexOf(u'/', slash + 1)) {
+        const QString group = node.left(slash), report = node.mid(slash + 1);
+        for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* groupItem = tree->topLevelItem(g);
+            if (groupItem->isHidden() || groupItem->text(0) != group) continue;
+            for (int n = 0; n < groupItem->childCount(); ++n) {
+                QTreeWidgetItem* item = groupItem->child(n);
+                if (item->isHidden() || item->text(0) != report) continue;
+                // As a click: the group opens, the report becomes current and shows its panels.
+                groupItem->setExpanded(true);
+                tree->setCurrentItem(item);
+                tree->scrollToItem(item);
+                emit tree->itemClicked(item, 0);
+                if (page.isEmpty()) return true;
+                // The tab page named after the node ("|TSMaand2"), as a click on its tab.
+                auto* shown = launcher->findChild<QWidget*>(page);
+                ui::TabPager* pager = nullptr;
+                for (QWidget* w = shown; w && !pager; w = w->parentWidget()) pager = qobject_cast<ui::TabPager*>(w);
+                if (!pager || pager->IndexOf(shown) < 0 || !pager->isVisible()) return false;
+                pager->SetCurrentPage(shown);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void DemoScript::TickWindow() {
     const QString& shot = windows_.first().second;
     if (inMain_) {
@@ -412,6 +464,14 @@ void DemoScript::TickWindow() {
     opened_ = w;
     if (!Settled(kSettleTicks)) return;
     seen_ = 0;
+    if (!node_.isEmpty()) {
+        if (!ClickNode(w)) {
+            Fail(QStringLiteral("the launcher \"%1\" offers no report (or tab page) %2").arg(w->windowTitle(), node_));
+            return;
+        }
+        node_.clear();
+        return;
+    }
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
         if (name == QStringLiteral("@")) {

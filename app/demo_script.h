@@ -20,7 +20,14 @@
 //   Row:Grid:Field:Value        a double-click on the row of the visible grid whose Field is Value;
 //                               the window it opens is pictured and closed,
 //   MainRow:Grid:Field:Value    as Row, for a row that opens its page in the main window,
-//   Select:Grid:Field:Value     a click on that row: it becomes the current row, nothing opens.
+//   Select:Grid:Field:Value     a click on that row: it becomes the current row, nothing opens,
+//   Node:Group/Report[|Page][>Item...]
+//                               the report launcher of the main window ("Overzichten"), the report
+//                               of that caption in that group clicked in its tree, the tab page of
+//                               that name chosen in its panels, and "Weergeven" pressed (the items
+//                               after it answer a picker it opens, as above);
+//                               the preview is pictured, then it and the launcher closed (the
+//                               captions as the tree shows them; either may hold a "/").
 //
 // Every step times out after a minute, naming the window that is open; a "^" goes on in the window
 // it went back to even when none is active (as under Xvfb without a window manager after a message
@@ -64,6 +71,9 @@ private:
     bool StartTab(const QString& name);
     bool StartDossier(const QString& spec);
     bool StartRow(const QString& spec, bool open = true);
+    bool StartNode(const QString& spec);
+    // The Node: step's report clicked in the launcher's tree; false when the tree lacks it.
+    bool ClickNode(QWidget* launcher);
     bool DossierShown() const;
     void TickWindow();
 
@@ -89,6 +99,7 @@ private:
     QList<QWidget*> shownBefore_;              // the top-level windows on screen when the step began
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;
+    QString node_;                             // a Node: step's "Group/Report", until clicked
     int seen_ = 0;    // ticks the awaited window has been on screen
     int waited_ = 0;  // ticks a "?Item" has waited for its window
     int ticks_ = 0;   // ticks in the current step

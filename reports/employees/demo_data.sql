@@ -72,3 +72,13 @@ INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datu
 INSERT IGNORE INTO actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Tijd, Omschrijving, Uren) VALUES
   (9451, 0, 1, 1, '2026-12-14', '13:00', 'Werkplekbezoek bakkerij', 1.5),
   (9452, 4, 901, 1, '2026-12-17', '15:00', 'Overleg Wmo-consulent', 0.75);
+
+-- The no-shows of last month (the launcher's default period): the demo login found Marieke Visser
+-- not at home once beside a visit of 2:13, on days inside last month whatever today is.
+INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Tijd, Jaar, Week, ReisUren, DirecteUren,
+  IndirecteUren, NoShowAct, Onderwerp)
+SELECT 9461, 1, 1, 0, 901, d, '09:30', YEAR(d), WEEK(d, 3), 0.25, 0, 0.216667, 1, 'Niet thuis'
+  FROM (SELECT DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-03') + INTERVAL 0 DAY d) m
+UNION ALL
+SELECT 9462, 1, 1, 0, 901, d + INTERVAL 7 DAY, '09:30', YEAR(d + INTERVAL 7 DAY), WEEK(d + INTERVAL 7 DAY, 3), 0.25, 2.216667, 0, 0, 'Huisbezoek'
+  FROM (SELECT DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-03') + INTERVAL 0 DAY d) m;
