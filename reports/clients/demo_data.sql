@@ -79,3 +79,5 @@ INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, Volwas
    IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) + INTERVAL 1 MONTH,
    IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) + INTERVAL 1 YEAR,
    901);
+-- Thijs's youth indication carries its product code, so the time-budget lists name his trajectory.
+UPDATE indhistory SET ProdCode = '45A53' WHERE Ident = 9852 AND COALESCE(ProdCode, '') = '';

@@ -14,6 +14,7 @@
 #include "reports/employees/medw_uren_reg_rep.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -38,7 +39,8 @@ Label& MedwUrenWeekRegRepRight(Band& band, double left, double top, double width
     return l;
 }
 
-QString Dec(double v) { return QStringLiteral("(") + ui::FormatFloat(QStringLiteral("#,##0.00"), v) + QStringLiteral(")"); }
+QString MedwUrenWeekRegRepDec(qint64 minutes) { return QStringLiteral("(") + ui::FormatFloat(QStringLiteral("#,##0.00"), double(minutes) / 60.0) + QStringLiteral(")"); }
+QString MedwUrenWeekRegRepHm(qint64 minutes) { return TFCvsComProc::HrsToStr(double(minutes) / 60.0); }
 
 
 }  // namespace
@@ -95,17 +97,18 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
         Report& rep = band.Owner();
         const RowRef row = rep.CurrentRow();
         const int day = int(VanDate.daysTo(row.Value(QStringLiteral("Datum")).toDate()));
-        const double hours = row.AsFloat(QStringLiteral("uren"));
+        // Counted in whole minutes, so the totals agree with the cells they add up.
+        const qint64 minutes = std::llround(row.AsFloat(QStringLiteral("uren")) * 60.0);
         if (day >= 0 && day < 7) {
-            if (row.AsInteger(QStringLiteral("Type")) == 7 && row.AsInteger(QStringLiteral("Verlof")) == 2 && hours > 0) {
+            if (row.AsInteger(QStringLiteral("Type")) == 7 && row.AsInteger(QStringLiteral("Verlof")) == 2 && minutes > 0) {
                 // Overtime worked is shown but counts nowhere.
-                cells_[size_t(day)] = QStringLiteral("(") + TFCvsComProc::HrsToStr(hours) + QStringLiteral(")");
+                cells_[size_t(day)] = QStringLiteral("(") + MedwUrenWeekRegRepHm(minutes) + QStringLiteral(")");
             } else {
                 // Overtime taken off is booked negative: the cell keeps its sign, the day and week
                 // totals count the time away by its size, like leave.
-                cells_[size_t(day)] = TFCvsComProc::HrsToStr(hours);
-                tot_[size_t(day)] += std::fabs(hours);
-                line_ += std::fabs(hours);
+                cells_[size_t(day)] = MedwUrenWeekRegRepHm(minutes);
+                tot_[size_t(day)] += std::llabs(minutes);
+                line_ += std::llabs(minutes);
             }
         }
         const RowRef next = rep.PeekRow(1);
@@ -118,7 +121,7 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
         }
         band.ItemAs<Label>(QStringLiteral("clName")).SetCaption(row.AsString(QStringLiteral("clName")));
         for (int i = 0; i < 7; ++i) band.ItemAs<Label>(QString::fromLatin1(kCells[i])).SetCaption(cells_[size_t(i)]);
-        band.ItemAs<Label>(QStringLiteral("LWeek")).SetCaption(TFCvsComProc::HrsToStr(line_));
+        band.ItemAs<Label>(QStringLiteral("LWeek")).SetCaption(MedwUrenWeekRegRepHm(line_));
         weekTotal_ += line_;
         cells_ = {};
         line_ = 0;
@@ -135,11 +138,11 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
     MedwUrenWeekRegRepRight(summary, kWeekLeft, 6.5, 180 - kWeekLeft, QString(), QStringLiteral("LDecWeek"));
     summary.BeforePrint = [this](Band& band, bool&) {
         for (int i = 0; i < 7; ++i) {
-            band.ItemAs<Label>(QString::fromLatin1(kTots[i])).SetCaption(TFCvsComProc::HrsToStr(tot_[size_t(i)]));
-            band.ItemAs<Label>(QString::fromLatin1(kDecs[i])).SetCaption(Dec(tot_[size_t(i)]));
+            band.ItemAs<Label>(QString::fromLatin1(kTots[i])).SetCaption(MedwUrenWeekRegRepHm(tot_[size_t(i)]));
+            band.ItemAs<Label>(QString::fromLatin1(kDecs[i])).SetCaption(MedwUrenWeekRegRepDec(tot_[size_t(i)]));
         }
-        band.ItemAs<Label>(QStringLiteral("LTotWeek")).SetCaption(TFCvsComProc::HrsToStr(weekTotal_));
-        band.ItemAs<Label>(QStringLiteral("LDecWeek")).SetCaption(Dec(weekTotal_));
+        band.ItemAs<Label>(QStringLiteral("LTotWeek")).SetCaption(MedwUrenWeekRegRepHm(weekTotal_));
+        band.ItemAs<Label>(QStringLiteral("LDecWeek")).SetCaption(MedwUrenWeekRegRepDec(weekTotal_));
     };
     AddStandardPageFooter(r, QString(), QString());
 

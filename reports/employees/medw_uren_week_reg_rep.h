@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDate>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 
@@ -51,9 +52,9 @@ private:
     std::unique_ptr<report::Report> rep_;
     std::unique_ptr<db::Query> qRep_;
     QList<int> weeks_;  // the week numbers (from 0) that have rows
-    // Running state of a week.
-    std::array<double, 7> tot_{};
+    // Running state of a week, in minutes.
+    std::array<qint64, 7> tot_{};
     std::array<QString, 7> cells_;
-    double line_ = 0;
-    double weekTotal_ = 0;
+    qint64 line_ = 0;
+    qint64 weekTotal_ = 0;
 };
