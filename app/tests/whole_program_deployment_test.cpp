@@ -99,14 +99,7 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersDeploymentPerWeek) {
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employees are listed", [] { return DeploymentEmployeesTab() && DeploymentEmployeesTab()->QMedw->Active(); }, [&d] {
         TFrMedewerkers* tab = DeploymentEmployeesTab();
-        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-        QAction* item = nullptr;
-        for (QAction* a : tab->MenuHR->actions())
-            if (a->text() == "Eigen medewerker overzichten") item = a;
-        if (!ClickItem(tab->MenuHR, item)) {
-            d.Fail("\"Eigen medewerker overzichten\" is not offered");
-            tab->MenuHR->hide();
-        }
+        ClickGridMenuItem(d, tab->DBGrid1, tab->MenuHR, "Eigen medewerker overzichten");
     });
     d.OnWindow("TFMedwEigenLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwEigenLayout&>(w);

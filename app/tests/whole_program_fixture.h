@@ -167,6 +167,18 @@ inline bool ClickItem(QMenu* menu, QAction* action) {
     return true;
 }
 
+// Opens the grid's menu and clicks its item of this text; an item not offered fails the run.
+inline void ClickGridMenuItem(ProgramDriver& d, ui::DBGrid* grid, QMenu* menu, const QString& text) {
+    OpenGridMenu(grid, menu);
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == text) item = a;
+    if (!ClickItem(menu, item)) {
+        d.Fail(QString("\"%1\" is not offered").arg(text));
+        menu->hide();
+    }
+}
+
 // "WMO/JW berichten beheren" from the general menu; the test acts on the window it opens.
 inline void OpenMessageWindow(ProgramDriver& d) {
     d.Do("open the message window from the general menu", [] {

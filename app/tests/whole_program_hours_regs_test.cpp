@@ -154,14 +154,7 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserOffersEveryOwnReportAndPrintsTheNoS
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     const auto open = [&d] {
         TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
-        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-        QAction* item = nullptr;
-        for (QAction* a : tab->MenuHR->actions())
-            if (a->text() == "Eigen medewerker overzichten") item = a;
-        if (!ClickItem(tab->MenuHR, item)) {
-            d.Fail("\"Eigen medewerker overzichten\" is not offered");
-            tab->MenuHR->hide();
-        }
+        ClickGridMenuItem(d, tab->DBGrid1, tab->MenuHR, "Eigen medewerker overzichten");
     };
     d.Step("the employees are listed", [] {
         TFrMedewerkers* tab = FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr;
