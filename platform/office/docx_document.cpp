@@ -248,9 +248,9 @@ Para Gather(xmlNode* p) {
     return para;
 }
 
-// Whether the paragraph's text (the one Gather reads) holds `bytes` (UTF-8), read as the bytes
-// libxml2 keeps: a paragraph is gathered only when it holds the marker. `buffer` is reused.
-bool Holds(xmlNode* p, const QByteArray& bytes, std::string& buffer) {
+// The paragraph's text (the one Gather reads) as the UTF-8 bytes libxml2 keeps: whether it holds a
+// marker is a byte search, and only a paragraph that holds it is gathered.
+void ReadText(xmlNode* p, std::string& text) {
     struct Sink {
         std::string& text;
         void Text(xmlNode* t) {
@@ -263,10 +263,9 @@ bool Holds(xmlNode* p, const QByteArray& bytes, std::string& buffer) {
         }
         void Char(xmlNode*, char c) { text += c; }
     };
-    buffer.clear();
-    Sink sink{buffer};
+    text.clear();
+    Sink sink{text};
     ForEachText(p, sink);
-    return buffer.find(bytes.constData(), 0, size_t(bytes.size())) != std::string::npos;
 }
 
 std::vector<xmlNode*> Paragraphs(xmlNode* root) {
@@ -581,6 +580,7 @@ struct Document::Impl {
         docs.clear();
         dirty.clear();
         mediaByHash.clear();
+        texts.clear();
         lastDocPrId = -1;
         pkg.Clear();
         main.clear();
@@ -776,24 +776,55 @@ struct Document::Impl {
         return c;
     }
 
+    // The texts of a part's paragraphs, read once for a run of replacements (twenty markers read
+    // them once, not twenty times); a replacement reads its paragraph again, and any other
+    // operation drops them all (Document::Begin). A replacement adds or removes no paragraph.
+    struct Texts {
+        xmlDoc* doc = nullptr;
+        std::vector<std::pair<xmlNode*, std::string>> paragraphs;
+    };
+    std::map<QString, Texts> texts;
+
+    Texts& TextsOf(const QString& part) {
+        Texts& t = texts[part];
+        xmlDoc* doc = Xml(part);
+        if (t.doc != doc) {
+            t.paragraphs.clear();
+            for (xmlNode* p : Paragraphs(xmlDocGetRootElement(doc))) {
+                t.paragraphs.emplace_back(p, std::string());
+                ReadText(p, t.paragraphs.back().second);
+            }
+            t.doc = doc;
+        }
+        return t;
+    }
+
     int ReplaceIn(const QString& part, const QString& marker, const std::function<std::vector<Token>()>& tokens,
                   bool all) {
         int count = 0;
         const QByteArray bytes = marker.toUtf8();
-        std::string text;
-        for (xmlNode* p : Paragraphs(Root(part))) {
-            if (!Holds(p, bytes, text)) continue;
-            int from = 0;
-            for (;;) {
-                const Para para = Gather(p);
-                const int at = int(para.text.indexOf(marker, from, Qt::CaseSensitive));
-                if (at < 0) break;
-                const int length = ReplaceRange(para, at, at + int(marker.size()), tokens());
-                Touch(part);
-                ++count;
-                if (!all) return count;
-                from = at + length;
+        try {
+            for (auto& [p, text] : TextsOf(part).paragraphs) {
+                if (text.find(bytes.constData(), 0, size_t(bytes.size())) == std::string::npos) continue;
+                int from = 0;
+                bool changed = false;
+                for (;;) {
+                    const Para para = Gather(p);
+                    const int at = int(para.text.indexOf(marker, from, Qt::CaseSensitive));
+                    if (at < 0) break;
+                    changed = true;
+                    const int length = ReplaceRange(para, at, at + int(marker.size()), tokens());
+                    Touch(part);
+                    ++count;
+                    if (!all) break;
+                    from = at + length;
+                }
+                if (changed) ReadText(p, text);
+                if (count && !all) break;
             }
+        } catch (...) {
+            texts.erase(part);  // a replacement broken off may have changed its paragraph
+            throw;
         }
         return count;
     }
@@ -1062,16 +1093,15 @@ void Document::Save(const QString& path) {
     modified_ = false;
 }
 
-namespace {
-void RequireOpen(bool open) {
-    if (!open) throw DocxError(QStringLiteral("no document open"));
+void Document::Begin(bool replacing) {
+    if (!open_) throw DocxError(QStringLiteral("no document open"));
+    if (!replacing) d->texts.clear();
 }
-}  // namespace
 
 // --- text ------------------------------------------------------------------------------------------
 
 int Document::Replace(const QString& marker, const QString& value, Story story, bool all) {
-    RequireOpen(open_);
+    Begin(true);
     if (marker.isEmpty()) return 0;
     const std::vector<Token> tokens = Tokenize(value);
     int count = 0;
@@ -1081,7 +1111,7 @@ int Document::Replace(const QString& marker, const QString& value, Story story, 
 }
 
 QString Document::Text(Story story) {
-    RequireOpen(open_);
+    Begin();
     QStringList parts;
     for (const QString& part : d->Story(story)) {
         QStringList paragraphs;
@@ -1092,7 +1122,7 @@ QString Document::Text(Story story) {
 }
 
 QStringList Document::CollectTags(QChar begin, QChar end, Story story) {
-    RequireOpen(open_);
+    Begin();
     QStringList out;
     for (const QString& part : d->Story(story)) {
         QStringList paragraphs;
@@ -1108,7 +1138,7 @@ QStringList Document::CollectTags(QChar begin, QChar end, Story story) {
 }
 
 bool Document::Contains(const QString& text, Story story) {
-    RequireOpen(open_);
+    Begin();
     for (const QString& part : d->Story(story))
         for (xmlNode* p : Paragraphs(d->Root(part)))
             if (Gather(p).text.contains(text, Qt::CaseSensitive)) return true;
@@ -1116,7 +1146,7 @@ bool Document::Contains(const QString& text, Story story) {
 }
 
 int Document::ReplaceWithPicture(const QString& marker, const Picture& picture, Story story, bool all, double widthPt) {
-    RequireOpen(open_);
+    Begin();
     if (marker.isEmpty()) return 0;
     int count = 0;
     for (const QString& part : d->Story(story))
@@ -1128,7 +1158,7 @@ int Document::ReplaceWithPicture(const QString& marker, const Picture& picture, 
 }
 
 void Document::RepeatRegion(const QString& begin, const QString& end, int times) {
-    RequireOpen(open_);
+    Begin();
     if (begin.isEmpty() || end.isEmpty()) throw DocxError(QStringLiteral("empty region marker"));
     if (times < 1) throw DocxError(QStringLiteral("a region is repeated at least once"));
     const std::vector<xmlNode*> paragraphs = Paragraphs(d->Root(d->main));
@@ -1234,12 +1264,12 @@ void Document::RepeatRegion(const QString& begin, const QString& end, int times)
 // --- form fields -----------------------------------------------------------------------------------
 
 int Document::FormFieldCount() {
-    RequireOpen(open_);
+    Begin();
     return int(d->Fields().size());
 }
 
 FieldKind Document::FormFieldKind(int index) {
-    RequireOpen(open_);
+    Begin();
     const Impl::Field f = d->FieldAt(index);
     if (FirstW(f.ffData, "checkBox")) return FieldKind::CheckBox;
     if (FirstW(f.ffData, "ddList")) return FieldKind::DropDown;
@@ -1247,7 +1277,7 @@ FieldKind Document::FormFieldKind(int index) {
 }
 
 QString Document::FormFieldText(int index) {
-    RequireOpen(open_);
+    Begin();
     const Impl::Field f = d->FieldAt(index);
     if (!f.separate) return {};
     QString text;
@@ -1261,7 +1291,7 @@ QString Document::FormFieldText(int index) {
 }
 
 bool Document::FormFieldChecked(int index) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* box = FirstW(d->FieldAt(index).ffData, "checkBox");
     if (!box) throw DocxError(QStringLiteral("form field %1 is no check box").arg(index));
     if (xmlNode* c = FirstW(box, "checked")) return IsOn(Attr(c, kW, "val"));
@@ -1270,14 +1300,14 @@ bool Document::FormFieldChecked(int index) {
 }
 
 void Document::SetFormFieldText(int index, const QString& text) {
-    RequireOpen(open_);
+    Begin();
     if (FormFieldKind(index) != FieldKind::Text) throw DocxError(QStringLiteral("form field %1 is no text field").arg(index));
     d->SetResult(d->FieldAt(index), Tokenize(text));
     modified_ = true;
 }
 
 void Document::SetFormFieldChecked(int index, bool checked) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* box = FirstW(d->FieldAt(index).ffData, "checkBox");
     if (!box) throw DocxError(QStringLiteral("form field %1 is no check box").arg(index));
     xmlNode* c = FirstW(box, "checked");
@@ -1291,7 +1321,7 @@ void Document::SetFormFieldChecked(int index, bool checked) {
 }
 
 void Document::DeleteFormField(int index) {
-    RequireOpen(open_);
+    Begin();
     const Impl::Field f = d->FieldAt(index);
     for (xmlNode* r : d->RunsBetween(f.begin, f.end, true)) Remove(r);
     d->Touch(d->main);
@@ -1299,7 +1329,7 @@ void Document::DeleteFormField(int index) {
 }
 
 void Document::SetFormFieldPicture(int index, const Picture& picture, double widthPt, double heightPt) {
-    RequireOpen(open_);
+    Begin();
     if (FormFieldKind(index) != FieldKind::Text) throw DocxError(QStringLiteral("form field %1 is no text field").arg(index));
     const Impl::Field f = d->FieldAt(index);
     d->SetResult(f, {{Token::Node, {}, d->Drawing(d->main, picture, widthPt, heightPt)}});
@@ -1309,12 +1339,12 @@ void Document::SetFormFieldPicture(int index, const Picture& picture, double wid
 // --- tables ----------------------------------------------------------------------------------------
 
 int Document::TableCount() {
-    RequireOpen(open_);
+    Begin();
     return int(d->Tables().size());
 }
 
 int Document::TableOfBookmark(const QString& name) {
-    RequireOpen(open_);
+    Begin();
     const std::vector<xmlNode*> tables = d->Tables();
     auto indexOf = [&](xmlNode* tbl) {
         for (size_t i = 0; i < tables.size(); ++i)
@@ -1353,12 +1383,12 @@ int Document::TableOfBookmark(const QString& name) {
 }
 
 int Document::RowCount(int table) {
-    RequireOpen(open_);
+    Begin();
     return int(ChildrenW(d->Table(table), "tr").size());
 }
 
 int Document::ColumnCount(int table) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* tbl = d->Table(table);
     if (xmlNode* grid = FirstW(tbl, "tblGrid")) {
         const int n = int(ChildrenW(grid, "gridCol").size());
@@ -1370,18 +1400,18 @@ int Document::ColumnCount(int table) {
 }
 
 QString Document::CellText(int table, int row, int column) {
-    RequireOpen(open_);
+    Begin();
     return d->CellText(d->Cell(table, row, column));
 }
 
 void Document::SetCellText(int table, int row, int column, const QString& text) {
-    RequireOpen(open_);
+    Begin();
     d->SetCellText(d->Cell(table, row, column), text);
     modified_ = true;
 }
 
 int Document::AppendRow(int table) {
-    RequireOpen(open_);
+    Begin();
     const std::vector<xmlNode*> rows = ChildrenW(d->Table(table), "tr");
     if (rows.empty()) throw DocxError(QStringLiteral("table %1 has no rows").arg(table));
     xmlNode* copy = d->Copy(rows.back());
@@ -1393,7 +1423,7 @@ int Document::AppendRow(int table) {
 }
 
 void Document::CopyRow(int table, int row) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* tr = d->Row(table, row);
     xmlAddPrevSibling(tr, d->Copy(tr));
     d->Touch(d->main);
@@ -1401,7 +1431,7 @@ void Document::CopyRow(int table, int row) {
 }
 
 void Document::SetColumnWidth(int table, int column, double widthPt) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* tbl = d->Table(table);
     if (column < 1 || column > ColumnCount(table)) throw DocxError(QStringLiteral("table %1 has no column %2").arg(table).arg(column));
     const QString twips = QString::number(std::llround(widthPt * 20.0));
@@ -1421,7 +1451,7 @@ void Document::SetColumnWidth(int table, int column, double widthPt) {
 }
 
 void Document::SetCellBold(int table, int row, int column, bool bold) {
-    RequireOpen(open_);
+    Begin();
     d->ForRunProps(d->Cell(table, row, column), [&](xmlNode* rPr) {
         for (const char* name : {"b", "bCs"}) {
             xmlNode* b = EnsureW(rPr, name, Before(kRPrOrder, QString::fromLatin1(name)));
@@ -1433,7 +1463,7 @@ void Document::SetCellBold(int table, int row, int column, bool bold) {
 }
 
 void Document::SetCellShading(int table, int row, int column, const QString& fill, const QString& textColor) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* tc = d->Cell(table, row, column);
     if (!fill.isEmpty()) {
         xmlNode* shd = EnsureW(d->TcPr(tc), "shd", Before(kTcPrOrder, "shd"));
@@ -1448,7 +1478,7 @@ void Document::SetCellShading(int table, int row, int column, const QString& fil
 }
 
 void Document::SetCellBorder(int table, int row, int column, Border border, bool visible, bool doubleLine) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* borders = EnsureW(d->TcPr(d->Cell(table, row, column)), "tcBorders", Before(kTcPrOrder, "tcBorders"));
     const char* name = "top";
     const char* alias = nullptr;
@@ -1470,7 +1500,7 @@ void Document::SetCellBorder(int table, int row, int column, Border border, bool
 }
 
 void Document::SetCellAlignment(int table, int row, int column, Alignment alignment) {
-    RequireOpen(open_);
+    Begin();
     const QString val = alignment == Alignment::Center  ? QStringLiteral("center")
                         : alignment == Alignment::Right ? QStringLiteral("right")
                         : alignment == Alignment::Justify ? QStringLiteral("both")
@@ -1494,7 +1524,7 @@ void AppendToBody(xmlNode* body, xmlNode* p) {
 }  // namespace
 
 void Document::AppendParagraph(const QString& text) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* body = d->Body();
     xmlNode* p = NewW(body->doc, "p");
     const std::vector<Token> tokens = Tokenize(text);
@@ -1505,7 +1535,7 @@ void Document::AppendParagraph(const QString& text) {
 }
 
 void Document::AppendPictureParagraph(const Picture& picture, double widthPt, double heightPt) {
-    RequireOpen(open_);
+    Begin();
     xmlNode* body = d->Body();
     xmlNode* drawing = d->Drawing(d->main, picture, widthPt, heightPt);
     xmlNode* p = NewW(body->doc, "p");
@@ -1518,7 +1548,7 @@ void Document::AppendPictureParagraph(const Picture& picture, double widthPt, do
 // --- protection ------------------------------------------------------------------------------------
 
 void Document::ProtectReadOnly() {
-    RequireOpen(open_);
+    Begin();
     QString name;
     xmlNode* settings = d->SettingsPart(true, &name);
     while (xmlNode* old = FirstW(settings, "documentProtection")) Remove(old);
@@ -1530,7 +1560,7 @@ void Document::ProtectReadOnly() {
 }
 
 bool Document::IsProtectedReadOnly() {
-    RequireOpen(open_);
+    Begin();
     QString name;
     xmlNode* settings = d->SettingsPart(false, &name);
     xmlNode* p = settings ? FirstW(settings, "documentProtection") : nullptr;

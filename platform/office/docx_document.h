@@ -124,6 +124,10 @@ public:
 
 private:
     struct Impl;
+    // Every operation begins here: the document must be open. The paragraph texts kept for a run
+    // of replacements are dropped by any other operation, which may change the paragraphs.
+    void Begin(bool replacing = false);
+
     std::unique_ptr<Impl> d;
     bool open_ = false;
     bool modified_ = false;

@@ -203,6 +203,33 @@ TEST_F(DocxTest, MarkersAreMatchedAgainstTheParagraphsOwnText) {
     EXPECT_EQ(again.Text(Story::Body), "aT\rbB\rC\rblijft\r\rX\rvoor \rK");
 }
 
+// Replacements in a row read the paragraphs' texts once; a value holding another marker, and
+// paragraphs that another operation added, replaced or removed in between, are seen by the next
+// replacement.
+TEST_F(DocxTest, ReplacementsSeeWhatEarlierOperationsChanged) {
+    using docxtest::P;
+    using docxtest::R;
+    ASSERT_TRUE(docxtest::WriteBody(Path("reeks.docx"), P("{a} en {a}") + P("[r]regel {r}") + P("einde[/r]") +
+                                                            "<w:tbl><w:tr>" + docxtest::Tc(R("{oud}")) +
+                                                            "</w:tr></w:tbl>" + P("slot")));
+    Document doc;
+    doc.Open(Path("reeks.docx"));
+    EXPECT_EQ(doc.Replace("{a}", "{b}", Story::Body, false), 1);
+    EXPECT_EQ(doc.Replace("{b}", "B", Story::Body, true), 1);  // the value just written
+    EXPECT_EQ(doc.Replace("{a}", "A", Story::Body, true), 1);  // the one left
+    EXPECT_EQ(doc.Replace("{oud}", "{oud}", Story::Body, true), 1);
+    doc.RepeatRegion("[r]", "[/r]", 3);                        // two paragraphs more
+    doc.SetCellText(1, 1, 1, "{cel}\r{cel}");                   // the cell's paragraph replaced by two
+    doc.AppendParagraph("{nieuw}");
+    EXPECT_EQ(doc.Replace("{r}", "R", Story::Body, true), 3);
+    EXPECT_EQ(doc.Replace("{oud}", "-", Story::Body, true), 0);
+    EXPECT_EQ(doc.Replace("{cel}", "C", Story::Body, true), 2);
+    EXPECT_EQ(doc.Replace("{nieuw}", "N", Story::Body, true), 1);
+    Document again;
+    SaveAndReopen(doc, again, "reeks_uit.docx");
+    EXPECT_EQ(again.Text(Story::Body), "B en A\r[r]regel R\reinde[/r][r]regel R\reinde[/r][r]regel R\reinde[/r]\rC\rC\rslot\rN");
+}
+
 TEST_F(DocxTest, ValuesKeepBlanksEscapeMarkupAndTurnLineBreaksIntoBreaks) {
     ORVAT_REQUIRE_DOCX_READER();
     const QString value = QString::fromUtf8("  a < b & \"c\" \x01\x1b\r\nregel 2\ttab\nregel 3 \xE2\x82\xAC  ") + QChar(0xFFFF);
