@@ -15,6 +15,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 #include "reports/employees/employee_nodes.h"
+#include "reports/employees/group_nodes.h"
 #include "reports/employees/medw_caseload_rep.h"
 #include "reports/launcher/launcher_nodes.h"
 #include "reports/launcher/overzichten.h"
@@ -579,6 +580,27 @@ TEST_F(OverzichtenTest, AReportThatFailsIsLoggedAndToldAndTheWindowStaysUsable) 
 }
 
 // --- the reports' own nodes ------------------------------------------------------------------------
+
+// What runs is what the user sees: the deployment reads the cumulative choice on the week tab, so
+// the personal "Uren-inzet" shows it there as the employee group's does; the hours report has none.
+TEST_F(OverzichtenTest, TheDeploymentNodesShowTheirCumulativeChoiceOnTheWeekTab) {
+    ASSERT_NO_FATAL_FAILURE(Login(kAllFour, true));
+    RegisterEmployeeReportNodes();
+    RegisterEmployeeGroupNodes();
+    TFOverzichten& w = Open();
+    const struct {
+        int group, tag;
+        bool cum;
+    } nodes[] = {{0, 3, true}, {10, 6, true}, {10, 21, true}, {0, 1, false}, {10, 5, false}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(testing::Message() << n.group << "/" << n.tag);
+        ASSERT_NE(Node(n.group, n.tag), nullptr);
+        Click(n.group, n.tag);
+        w.PCPeriodes2->SetCurrentPage(w.TSWeek2);
+        EXPECT_FALSE(w.pPeriodes2->isHidden());
+        EXPECT_EQ(!w.rgCum->isHidden(), n.cum);
+    }
+}
 
 TEST_F(OverzichtenTest, CaseloadPreviewsTheLoggedInUsersOwnCaseload) {
     CustomerExec(
