@@ -181,6 +181,10 @@ public:
     MainTab CurrentTab() const;
     // The item or submenu of a popup menu by its name ("Rechteninstellingen1"), null if none.
     QAction* MenuItem(const QString& name) const;
+    // The popup menus' items, made once at the first need (the login's rights, a look-up, a
+    // button): the menus and their buttons are made with the window, but nothing before the
+    // login shows the items.
+    void FillMenus();
     // Adjusts the user menu before it shows (the authenticator reset follows the account flag).
     void UserMenuPopup();
     // The user menu's authenticator reset: after a confirmation the user's two-factor secret is
@@ -279,6 +283,7 @@ private:
 
     bool tabsBuilt_ = false;
     bool First = true;
+    bool menusFilled_ = false;
     bool Started = false;
     bool IdleState = false;
     bool Connected = false;

@@ -345,42 +345,6 @@ void TFMain::BuildMenus() {
     ManagementMenu = makeMenu("ManagementMenu");
     AlgemeenMenu = makeMenu("AlgemeenMenu");
     SettingMenu = makeMenu("SettingMenu");
-    QMenu* menus[] = {HelpMenu, UserMenu, ManagementMenu, AlgemeenMenu, SettingMenu};
-
-    QHash<QString, QMenu*> submenus;
-    for (const MenuEntry& e : Entries()) {
-        QMenu* into = e.parent ? submenus.value(QString::fromLatin1(e.parent)) : menus[e.menu];
-        QAction* a = nullptr;
-        switch (e.kind) {
-            case Kind::Separator:
-                a = into->addSeparator();
-                break;
-            case Kind::Submenu: {
-                QMenu* sub = into->addMenu(QString::fromUtf8(e.caption));
-                submenus.insert(QString::fromLatin1(e.name), sub);
-                a = sub->menuAction();
-                break;
-            }
-            case Kind::Item: {
-                a = into->addAction(QString::fromUtf8(e.caption));
-                const QString name = QString::fromLatin1(e.name);
-                connect(a, &QAction::triggered, this, [this, name] {
-                    // Read at the click, so an action installed later is the one that runs.
-                    const auto action = mainwin::MenuAction(name).run;
-                    if (!action) return;
-                    try {
-                        action(*this);
-                    } catch (const std::exception& ex) {
-                        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.") + name + QStringLiteral(">: ") +
-                                                        QString::fromUtf8(ex.what()));
-                        FMess->Message(QString::fromUtf8(ex.what()), 1);
-                    }
-                });
-                break;
-            }
-        }
-        a->setObjectName(QString::fromLatin1(e.name));
-    }
     connect(UserMenu, &QMenu::aboutToShow, this, &TFMain::UserMenuPopup);
 
     // Right to left after the logout button: help, settings, management, general, user,
@@ -417,7 +381,49 @@ void TFMain::BuildMenus() {
     });
 }
 
+void TFMain::FillMenus() {
+    if (menusFilled_) return;
+    menusFilled_ = true;
+    QMenu* menus[] = {HelpMenu, UserMenu, ManagementMenu, AlgemeenMenu, SettingMenu};
+
+    QHash<QString, QMenu*> submenus;
+    for (const MenuEntry& e : Entries()) {
+        QMenu* into = e.parent ? submenus.value(QString::fromLatin1(e.parent)) : menus[e.menu];
+        QAction* a = nullptr;
+        switch (e.kind) {
+            case Kind::Separator:
+                a = into->addSeparator();
+                break;
+            case Kind::Submenu: {
+                QMenu* sub = into->addMenu(QString::fromUtf8(e.caption));
+                submenus.insert(QString::fromLatin1(e.name), sub);
+                a = sub->menuAction();
+                break;
+            }
+            case Kind::Item: {
+                a = into->addAction(QString::fromUtf8(e.caption));
+                const QString name = QString::fromLatin1(e.name);
+                connect(a, &QAction::triggered, this, [this, name] {
+                    // Read at the click, so an action installed later is the one that runs.
+                    const auto action = mainwin::MenuAction(name).run;
+                    if (!action) return;
+                    try {
+                        action(*this);
+                    } catch (const std::exception& ex) {
+                        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.") + name + QStringLiteral(">: ") +
+                                                        QString::fromUtf8(ex.what()));
+                        FMess->Message(QString::fromUtf8(ex.what()), 1);
+                    }
+                });
+                break;
+            }
+        }
+        a->setObjectName(QString::fromLatin1(e.name));
+    }
+}
+
 QAction* TFMain::MenuItem(const QString& name) const {
+    const_cast<TFMain*>(this)->FillMenus();
     for (QMenu* menu : {HelpMenu, UserMenu, ManagementMenu, AlgemeenMenu, SettingMenu}) {
         if (auto* a = menu->findChild<QAction*>(name)) return a;
     }
@@ -425,6 +431,7 @@ QAction* TFMain::MenuItem(const QString& name) const {
 }
 
 void TFMain::SetMenuRights() {
+    FillMenus();
     // Items first, submenus after their items, then the separators and buttons that follow them.
     for (const MenuEntry& e : Entries()) {
         if (e.kind != Kind::Item) continue;
@@ -473,7 +480,10 @@ void TFMain::UserMenuPopup() {
         ->setVisible(FMetaData && FMetaData->WebApp() && Available(QStringLiteral("ResetQR1")));
 }
 
-void TFMain::PopupMenu(QMenu* menu) { menu->popup(QCursor::pos()); }
+void TFMain::PopupMenu(QMenu* menu) {
+    FillMenus();
+    menu->popup(QCursor::pos());
+}
 
 void TFMain::ResetQR() {
     if (!FUser || !FData || FUser->Ident() == 0) return;

@@ -164,6 +164,7 @@ protected:
                 };
             mainwin::TabFrame(MainTab(i)) = kind;
         }
+        FMain->FillMenus();
         for (QMenu* menu : FMain->findChildren<QMenu*>()) {
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator() || a->menu()) continue;

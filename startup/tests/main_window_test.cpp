@@ -23,9 +23,11 @@
 #include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,22 @@ TEST(MainWindowHint, AMoveOverTheTabsShowsTheHintAndItGoesAfterTheDelay) {
     EXPECT_FALSE(main.HintTimer->isActive());
     EXPECT_GE(waited.elapsed(), 1400);
     EXPECT_EQ(main.PageControl1->toolTip(), QString());
+}
+
+TEST(MainWindowMenus, TheItemsAreMadeAtTheFirstNeedAndOnce) {
+    TFMain main(TFInstallSettings::FromText({}));
+    // Nothing before the login shows the menus: their items wait.
+    EXPECT_TRUE(main.SettingMenu->actions().isEmpty());
+    // A button opens its menu with the items in it.
+    main.BInstelling->click();
+    EXPECT_TRUE(main.SettingMenu->isVisible());
+    EXPECT_NE(main.SettingMenu->findChild<QAction*>("Programmainstellingen1"), nullptr);
+    main.SettingMenu->hide();
+    const qsizetype general = main.AlgemeenMenu->actions().size();
+    EXPECT_GT(general, 0);
+    // A look-up after that finds the same items and makes none again.
+    ASSERT_NE(main.MenuItem("RegiosBeheren1"), nullptr);
+    EXPECT_EQ(main.AlgemeenMenu->actions().size(), general);
 }
 
 }  // namespace
