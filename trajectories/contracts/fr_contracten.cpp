@@ -164,9 +164,12 @@ TFrContracten::TFrContracten(QWidget* parent) : ui::Frame(parent) {
     auto* lower = new QSplitter(Qt::Horizontal, PContent);
     lower->addWidget(acties);
     lower->addWidget(docs);
-    // The documents need the room for their categories beside the list.
+    // The documents need the room for their categories beside the list. Stretch factors only
+    // share what is left over the size hints, and the actions' grid asks for the whole width,
+    // so the first sizes are given as weights too.
     lower->setStretchFactor(0, 2);
     lower->setStretchFactor(1, 3);
+    lower->setSizes({400, 600});
     auto* split = new QSplitter(Qt::Vertical, PContent);
     split->addWidget(contracts);
     split->addWidget(lower);

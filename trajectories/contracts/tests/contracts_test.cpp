@@ -18,6 +18,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
@@ -181,6 +182,18 @@ TEST_F(ContractsTest, AgreementsOpenFirstEachByDate) {
         order << frame.QAfspr->FieldByName("Omschrijving").AsString() + " " + frame.QAfspr->FieldByName("GereedStr").AsString();
     EXPECT_EQ(order, (QStringList{"open vroeg ---", "open laat ---", "klaar vroeg Ja"}));
     frame.Stop();
+}
+
+TEST_F(ContractsTest, TheDocumentsListKeepsRoomBesideTheActionsAtTheSmallestWindow) {
+    // At 1024 wide the actions' grid took the lower row and left the documents' list a sliver
+    // beside its categories.
+    TFrContracten frame;
+    frame.resize(1016, 600);
+    frame.show();
+    QCoreApplication::processEvents();
+    // The categories take 200 of the documents' side; the list needs some 300 more.
+    EXPECT_GE(frame.FrDocumenten1->width(), 500);
+    EXPECT_GE(frame.GridAfspr->width(), 300);
 }
 
 TEST_F(ContractsTest, InsertFromTheArchiveAndCancelOrAccept) {
