@@ -1089,6 +1089,8 @@ struct Connection::Impl {
 
     void Connect(const ConnectionParams& p);
     bool PeerClosed() const;
+    // Sends a statement without waiting for its result; a link the server closed meanwhile is lost.
+    void SendOnly(const QByteArray& text);
     Result Run(const QString& sql, const db::Params& params, RowStore* into = nullptr);
     Result RunText(const QByteArray& sql, RowStore* into);
     Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
@@ -1184,6 +1186,16 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
 
 // True when the server has closed its end of an idle link (a restart, a KILL, a time-out): a
 // statement sent now would fail, and for a write nobody could tell whether it ran.
+void Connection::Impl::SendOnly(const QByteArray& text) {
+    // A link the server closed meanwhile took the transaction with it.
+    if (PeerClosed())
+        throw DbError(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR,
+                      QStringLiteral("HY000"));
+    sent = true;
+    CountSent(1, 0);
+    if (mysql_send_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) throw ErrorOf(m);
+}
+
 bool Connection::Impl::PeerClosed() const {
     if (!m) return false;
     const int fd = static_cast<int>(mysql_get_socket(m));
@@ -1505,7 +1517,7 @@ void Connection::OpenOver(Connection& other) {
         const ConnectionParams def = ConnectionDefs::Get(defName_);
         for (const QString& name : def.Names()) params_.SetValue(name, def.Value(name));
     }
-    if (!other.d->m || other.inTransaction_ || other.pendingCommit_ || !SameLink(other.d->openedWith, params_)) {
+    if (!other.d->m || other.inTransaction_ || other.pendingCommit_ || other.pendingStatement_ || !SameLink(other.d->openedWith, params_)) {
         other.Close();
         Open();
         return;
@@ -1548,8 +1560,9 @@ void Connection::OpenOver(Connection& other) {
 void Connection::Close() {
     // Closing a link never made asks nothing of the client library.
     if (d->m) EnsureThread();
-    // A commit still to come is dropped with the link: the server rolls it back.
+    // A commit or statement still to come is dropped with the link: the server rolls it back.
     pendingCommit_ = false;
+    pendingStatement_ = false;
     d->Drop();
     d->lost = false;
     inTransaction_ = false;
@@ -1796,6 +1809,13 @@ void Connection::Commit() {
 
 void Connection::Rollback() {
     EnsureThread();
+    if (pendingStatement_) {
+        try {
+            FinishPending();
+        } catch (const DbError&) {
+            // Undone with the rest; the sender hears it from Settle.
+        }
+    }
     FinishPending();
     if (!inTransaction_) return;
     if (joined_ > 0) {
@@ -1855,13 +1875,7 @@ void Connection::CommitAfter(const QString& sql) {
     }
     const QByteArray text = sql.toUtf8();
     try {
-        // A link the server closed meanwhile took the transaction with it.
-        if (d->PeerClosed())
-            throw DbError(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR,
-                          QStringLiteral("HY000"));
-        d->sent = true;
-        CountSent(1, 0);
-        if (mysql_send_query(d->m, text.constData(), static_cast<unsigned long>(text.size())) != 0) throw ErrorOf(d->m);
+        d->SendOnly(text);
     } catch (const DbError& e) {
         EndFailedTransaction(e);
         throw;
@@ -1880,7 +1894,58 @@ void Connection::EndFailedTransaction(const DbError& e) {
     }
 }
 
+void Connection::SendAhead(const QString& sql) {
+    EnsureThread();
+    FinishPending();
+    if (!inTransaction_ || failed_ || !d->m) {
+        Execute(sql);
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    try {
+        d->SendOnly(text);
+    } catch (const DbError& e) {
+        TrackLost(this, e);
+        if (e.IsConnectionLost()) LinkLost();
+        else failed_ = true;
+        if (!Report(e)) throw;
+        return;
+    }
+    pendingSql_ = sql;
+    pendingStatement_ = true;
+}
+
+void Connection::FinishStatement() {
+    pendingStatement_ = false;
+    const auto fail = [&](const DbError& e) {
+        if (e.IsConflict()) ++conflicts_;
+        TrackLost(this, e);
+        if (e.IsConnectionLost()) {
+            // As after any lost link inside a transaction: open until Rollback, so nothing after
+            // it runs outside it.
+            LinkLost();
+        } else {
+            failed_ = true;
+            RolledBackByServer(e);
+        }
+        pendingError_ = std::make_unique<DbError>(e);
+        throw e;
+    };
+    if (mysql_read_query_result(d->m) != 0) fail(ErrorOf(d->m));
+    Result r;
+    r.insertId = qint64(mysql_insert_id(d->m));
+    if (mysql_field_count(d->m) != 0) {
+        if (MYSQL_RES* res = mysql_store_result(d->m)) mysql_free_result(res);
+    }
+    while (mysql_more_results(d->m)) {
+        if (mysql_next_result(d->m) > 0) fail(ErrorOf(d->m));
+        if (MYSQL_RES* more = mysql_use_result(d->m)) mysql_free_result(more);
+    }
+    Track(this, pendingSql_, r);
+}
+
 void Connection::FinishPending() {
+    if (pendingStatement_) FinishStatement();
     if (!pendingCommit_) return;
     pendingCommit_ = false;
     const auto fail = [&](const DbError& e) {
@@ -1905,7 +1970,7 @@ void Connection::FinishPending() {
 
 void Connection::Settle() {
     EnsureThread();
-    if (pendingCommit_) {
+    if (pendingCommit_ || pendingStatement_) {
         try {
             FinishPending();
         } catch (...) {

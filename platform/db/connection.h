@@ -229,6 +229,19 @@ public:
     void Settle();
     bool CommitPending() const { return pendingCommit_; }
 
+    // Sends sql (plain text, no parameters) inside the open transaction without waiting for its
+    // result: the server runs it while the caller goes on with work that needs no database. The
+    // next use of the connection (Execute, SendAhead, Commit, Ping, Settle, Rollback) first
+    // collects the result. A refusal is thrown from that use, never given to the error hook, and
+    // that use's own statement is not run; the transaction can then only roll back (Commit throws
+    // and rolls back). A link lost meanwhile is thrown as lost, the transaction stays open until
+    // Rollback as after any lost link. Rollback collects quietly. Whoever sent it hears a failure
+    // once more from the next Settle, unless Settle was the use that threw it. Without an open
+    // transaction, or in one already marked failed, sql runs at once as Execute runs it. The
+    // result's rows and counts are not kept; only its insert id (LastInsertId).
+    void SendAhead(const QString& sql);
+    bool SentAhead() const { return pendingStatement_; }
+
     // Called with each error before it is thrown; set *suppress to swallow it (Execute then
     // returns an empty Result with failed set).
     using ErrorHook = std::function<void(const DbError&, bool* suppress)>;
@@ -265,8 +278,11 @@ private:
     int joined_ = 0;       // transactions inside the open one
     quint64 conflicts_ = 0;
     bool pendingCommit_ = false;           // CommitAfter's statement is on its way
+    bool pendingStatement_ = false;        // SendAhead's statement is on its way
+    QString pendingSql_;                   // its text, for the insert id it leaves
     std::unique_ptr<DbError> pendingError_;  // its failure, until Settle has thrown it
     void FinishPending();                  // the wait of every use
+    void FinishStatement();                // SendAhead's result
     void EndFailedTransaction(const DbError& e);  // rolled back, or gone with the link
     ErrorHook errorHook_;
     std::function<void()> lostHook_;

@@ -1261,6 +1261,149 @@ TEST_F(ConnectionDb, ACommitLeftToComeCommitsWholeAtTheNextUseOrNothing) {
     EXPECT_TRUE(rows().split(',').contains("7")) << rows().toStdString();
 }
 
+// A statement sent ahead (SendAhead) runs on the server while the caller goes on; the next use
+// collects it. A refusal or a lost link is thrown there, past an error hook that swallows
+// everything, that use's own statement never runs, and nothing of the transaction is committed.
+TEST_F(ConnectionDb, AStatementSentAheadIsCollectedByTheNextUseAndItsFailureNeverLost) {
+    enum class Then { Read, Commit, RefusedRead, RefusedWrite, RefusedCommit, RefusedSettle, RefusedRollback, LinkLost };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {{"the next read sees it", Then::Read},
+                          {"the commit collects it", Then::Commit},
+                          {"refused: thrown at the next read", Then::RefusedRead},
+                          {"refused: the next write does not run", Then::RefusedWrite},
+                          {"refused: thrown at the commit", Then::RefusedCommit},
+                          {"refused: Settle throws it once", Then::RefusedSettle},
+                          {"refused: Rollback takes it quietly", Then::RefusedRollback},
+                          {"the link lost while it was on its way", Then::LinkLost}};
+    auto other = OpenUser();
+    const auto rows = [&] {
+        return other->Execute("SELECT COALESCE(GROUP_CONCAT(v ORDER BY v), '') FROM ct_ahead").rows[0][0].toString();
+    };
+    const auto refusal = [](const DbError& e) { return QString::fromUtf8(e.what()).contains("geweigerd"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool refused = c.then != Then::Read && c.then != Then::Commit && c.then != Then::LinkLost;
+        auto conn = OpenUser();
+        conn->Execute("DROP TABLE IF EXISTS ct_ahead");
+        conn->Execute("CREATE TABLE ct_ahead (v INT) ENGINE=InnoDB");
+        if (refused)
+            conn->Execute("CREATE TRIGGER ct_ahead_refused BEFORE UPDATE ON ct_ahead FOR EACH ROW "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+        int hooked = 0;
+        conn->SetErrorHook([&](const DbError&, bool* suppress) {
+            ++hooked;
+            *suppress = true;
+        });
+        // Lost on its way: it waits for a row another workstation holds when the link goes.
+        std::unique_ptr<Connection> holder;
+        if (c.then == Then::LinkLost) {
+            conn->Execute("CREATE TABLE IF NOT EXISTS ct_ahead_held (v INT) ENGINE=InnoDB");
+            other->Execute("INSERT INTO ct_ahead_held VALUES (1)");
+            holder = OpenUser();
+            holder->StartTransaction();
+            holder->Execute("SELECT v FROM ct_ahead_held FOR UPDATE");
+        }
+        const qint64 thread = ServerThreadId(*conn);
+        conn->StartTransaction();
+        conn->Execute("INSERT INTO ct_ahead VALUES (1), (2)");
+        conn->SendAhead(holder ? QStringLiteral("UPDATE ct_ahead_held SET v = v + 10")
+                               : QStringLiteral("UPDATE ct_ahead SET v = v + 10"));
+        EXPECT_TRUE(conn->SentAhead());
+        switch (c.then) {
+            case Then::Read:
+                EXPECT_EQ(conn->Execute("SELECT SUM(v) FROM ct_ahead").rows[0][0].toLongLong(), 23);
+                EXPECT_EQ(rows(), "");  // still the transaction's
+                conn->Commit();
+                EXPECT_EQ(rows(), "11,12");
+                break;
+            case Then::Commit:
+                conn->Commit();
+                EXPECT_EQ(rows(), "11,12");
+                break;
+            case Then::RefusedRead:
+            case Then::RefusedWrite:
+                try {
+                    conn->Execute(c.then == Then::RefusedRead ? QStringLiteral("SELECT 1")
+                                                              : QStringLiteral("INSERT INTO ct_ahead VALUES (9)"));
+                    ADD_FAILURE() << "the refused statement was not reported";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(refusal(e)) << e.what();
+                }
+                EXPECT_EQ(conn->Execute("SELECT COUNT(*) FROM ct_ahead WHERE v = 9").rows[0][0].toLongLong(), 0);
+                EXPECT_TRUE(conn->TransactionFailed());
+                EXPECT_THROW(conn->Commit(), DbError);  // rolled back, not committed
+                EXPECT_THROW(conn->Settle(), DbError);  // the sender hears it once more
+                EXPECT_NO_THROW(conn->Settle());
+                break;
+            case Then::RefusedCommit:
+                try {
+                    conn->Commit();
+                    ADD_FAILURE() << "a commit after a refused statement went through";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(refusal(e)) << e.what();
+                }
+                EXPECT_TRUE(conn->TransactionFailed());
+                EXPECT_THROW(conn->Commit(), DbError);
+                break;
+            case Then::RefusedSettle:
+                EXPECT_THROW(conn->Settle(), DbError);
+                EXPECT_NO_THROW(conn->Settle());
+                EXPECT_THROW(conn->Commit(), DbError);
+                break;
+            case Then::RefusedRollback:
+                EXPECT_NO_THROW(conn->Rollback());
+                EXPECT_THROW(conn->Settle(), DbError);
+                break;
+            case Then::LinkLost:
+                other->Execute(QStringLiteral("KILL %1").arg(thread));
+                try {
+                    conn->Execute("INSERT INTO ct_ahead VALUES (9)");
+                    ADD_FAILURE() << "a statement on a lost link was taken as done";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.IsConnectionLost()) << e.Code() << " " << e.what();
+                }
+                // Nothing after it runs on a new link outside the transaction (what follows goes
+                // through the hook as after any lost link; seen here thrown).
+                conn->SetErrorHook({});
+                EXPECT_THROW(conn->Execute("INSERT INTO ct_ahead VALUES (9)"), DbError);
+                EXPECT_TRUE(conn->InTransaction());
+                EXPECT_THROW(conn->Commit(), DbError);
+                conn->Rollback();
+                holder->Rollback();
+                EXPECT_EQ(other->Execute("SELECT SUM(v) FROM ct_ahead_held").rows[0][0].toLongLong(), 1);
+                other->Execute("DROP TABLE ct_ahead_held");
+                break;
+        }
+        if (c.then != Then::Read && c.then != Then::Commit) EXPECT_EQ(rows(), "");
+        EXPECT_FALSE(conn->SentAhead());
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(hooked, 0);
+        // The connection goes on as usual, outside any transaction.
+        conn->Execute("DROP TRIGGER IF EXISTS ct_ahead_refused");
+        conn->Execute("INSERT INTO ct_ahead VALUES (5)");
+        EXPECT_TRUE(rows().split(',').contains("5")) << rows().toStdString();
+    }
+
+    // Outside a transaction it runs at once; a second one sent ahead first collects the first.
+    auto conn = OpenUser();
+    conn->SendAhead("UPDATE ct_ahead SET v = 7 WHERE v = 5");
+    EXPECT_FALSE(conn->SentAhead());
+    EXPECT_TRUE(rows().split(',').contains("7")) << rows().toStdString();
+    conn->StartTransaction();
+    conn->SendAhead("UPDATE ct_ahead SET v = 8 WHERE v = 7");
+    conn->SendAhead("UPDATE ct_ahead SET v = v * 2 WHERE v = 8");
+    conn->Commit();
+    EXPECT_TRUE(rows().split(',').contains("16")) << rows().toStdString();
+    // Closed with one on its way: the server rolls it back.
+    conn->StartTransaction();
+    conn->SendAhead("UPDATE ct_ahead SET v = 0");
+    conn->Close();
+    EXPECT_FALSE(rows().split(',').contains("0")) << rows().toStdString();
+}
+
 // The count of what was sent matches the server's own count of statements ("Questions"), and a
 // new statement text is prepared once: the round trips a benchmark divides by.
 TEST_F(ConnectionDb, SentCountsEveryStatementAndEachPreparation) {
