@@ -193,6 +193,9 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     LVerantw = new QLabel(fpVerantw);
     LVerantw->setObjectName(QStringLiteral("LVerantw"));
     LVerantw->setToolTip(QStringLiteral("1st Verantwoordelijke"));
+    // The name gives way first: at 1024 wide the service and client buttons fill the row, and a
+    // label that insists on its whole text widened the dossier past the window.
+    LVerantw->setMinimumWidth(1);
     vl->addWidget(LVerantw);
     header->addWidget(fpVerantw);
     header->addStretch();

@@ -336,6 +336,24 @@ TEST_F(DienstTest, RefusedMemberHidesTheClientFunctions) {
     EXPECT_EQ(coretest::Count("lastclient"), 0);
 }
 
+TEST_F(DienstTest, TheResponsiblesNameDoesNotWidenTheDossier) {
+    // At 1024 wide the buttons fill the header; a long name must be cut, not push the dossier
+    // (and with it every page) past the window.
+    TFrClientDossier& d = Dossier();
+    d.show();
+    d.PTop->show();  // as with a client open
+    d.fpClient->show();
+    d.fpVerantw->show();
+    auto least = [&] {
+        QCoreApplication::processEvents();
+        return d.PTop->minimumSizeHint().width();
+    };
+    d.LVerantw->setText(QString());
+    const int without = least();
+    d.LVerantw->setText(QStringLiteral("Wilhelmina van der Heijden-Hoogenboezem"));
+    EXPECT_LE(least(), without + 2);
+}
+
 TEST_F(DienstTest, ClickDuringAMembersStartWaitsForIt) {
     SetRights({50, 51});
     CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501;"
