@@ -39,6 +39,11 @@ inline bool Read(db::Query& Q, const QString& Sql, const db::Params& params) {
     return rows;
 }
 
+[[noreturn]] inline void WriteRefused(const QString& why) {
+    FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.WriteBatch>: ") + why);
+    throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+}
+
 // Runs a write of many rows on the connection itself (its values found by a hash, not walked as
 // a dataset's parameter list would for every name); logs and raises when the database refused it.
 inline db::Result WriteRows(const QString& Sql, const db::Params& params) {
@@ -50,8 +55,19 @@ inline db::Result WriteRows(const QString& Sql, const db::Params& params) {
     } catch (const std::exception& e) {
         why = QString::fromUtf8(e.what());
     }
-    FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.WriteBatch>: ") + why);
-    throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+    WriteRefused(why);
+}
+
+// The same, sent ahead inside the run's transaction (db::Connection::SendAhead): the server
+// writes while the run plans the next party, and a refusal comes from the next statement, with the
+// transaction then only able to roll back.
+inline void SendRowsAhead(const QString& Sql) {
+    try {
+        if (Conn().SendAhead(Sql)) return;
+    } catch (const std::exception& e) {
+        WriteRefused(QString::fromUtf8(e.what()));
+    }
+    WriteRefused(QStringLiteral("not sent"));
 }
 
 // The columns of a declaration line, as the runs write them.

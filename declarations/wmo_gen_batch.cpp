@@ -259,7 +259,13 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                                               "w.Ind_Id = v.N, w.Gedeclareerd = v.G, w.Decl_Id = v.D, w.Declared = v.X, "
                                               "w.ToDeclare = v.T");
         }
-        for (const QString& update : std::as_const(updates)) WriteRows(update, {});
+        // A waiting batch's last marks go ahead while the next party is planned. The table is the
+        // run's own, in memory: only a full table or a lost link refuses them, and that takes what
+        // the run has not committed with it (the run stops and says so), never half a party.
+        for (qsizetype k = 0; k < updates.size(); ++k) {
+            if (wait && k + 1 == updates.size()) gendecl::SendRowsAhead(updates[k]);
+            else WriteRows(updates[k], {});
+        }
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
         part.Keep();
         if (wait && !updates.isEmpty()) {

@@ -1894,13 +1894,10 @@ void Connection::EndFailedTransaction(const DbError& e) {
     }
 }
 
-void Connection::SendAhead(const QString& sql) {
+bool Connection::SendAhead(const QString& sql) {
     EnsureThread();
     FinishPending();
-    if (!inTransaction_ || failed_ || !d->m) {
-        Execute(sql);
-        return;
-    }
+    if (!inTransaction_ || failed_ || !d->m) return !Execute(sql).failed;
     const QByteArray text = sql.toUtf8();
     try {
         d->SendOnly(text);
@@ -1909,10 +1906,11 @@ void Connection::SendAhead(const QString& sql) {
         if (e.IsConnectionLost()) LinkLost();
         else failed_ = true;
         if (!Report(e)) throw;
-        return;
+        return false;
     }
     pendingSql_ = sql;
     pendingStatement_ = true;
+    return true;
 }
 
 void Connection::FinishStatement() {

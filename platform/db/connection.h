@@ -238,8 +238,9 @@ public:
     // Rollback as after any lost link. Rollback collects quietly. Whoever sent it hears a failure
     // once more from the next Settle, unless Settle was the use that threw it. Without an open
     // transaction, or in one already marked failed, sql runs at once as Execute runs it. The
-    // result's rows and counts are not kept; only its insert id (LastInsertId).
-    void SendAhead(const QString& sql);
+    // result's rows and counts are not kept; only its insert id (LastInsertId). False when the
+    // error hook swallowed a failure met here (sending, or running it at once).
+    bool SendAhead(const QString& sql);
     bool SentAhead() const { return pendingStatement_; }
 
     // Called with each error before it is thrown; set *suppress to swallow it (Execute then

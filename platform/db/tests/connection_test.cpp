@@ -1387,9 +1387,13 @@ TEST_F(ConnectionDb, AStatementSentAheadIsCollectedByTheNextUseAndItsFailureNeve
         EXPECT_TRUE(rows().split(',').contains("5")) << rows().toStdString();
     }
 
-    // Outside a transaction it runs at once; a second one sent ahead first collects the first.
+    // Outside a transaction it runs at once, a failure the hook swallows told by its answer; a
+    // second one sent ahead first collects the first.
     auto conn = OpenUser();
-    conn->SendAhead("UPDATE ct_ahead SET v = 7 WHERE v = 5");
+    conn->SetErrorHook([](const DbError&, bool* suppress) { *suppress = true; });
+    EXPECT_FALSE(conn->SendAhead("UPDATE ct_ahead_none SET v = 1"));
+    conn->SetErrorHook({});
+    EXPECT_TRUE(conn->SendAhead("UPDATE ct_ahead SET v = 7 WHERE v = 5"));
     EXPECT_FALSE(conn->SentAhead());
     EXPECT_TRUE(rows().split(',').contains("7")) << rows().toStdString();
     conn->StartTransaction();
