@@ -26,6 +26,7 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -81,6 +82,8 @@ void ReplaceInTexts(xmlNode* node) {
 // The least a program must do, written as the engine writes: one part unpacked, parsed, changed
 // and written, the rest copied as stored, the archive made in memory and written to the file once
 // (libzip writing to a file itself would write a temporary file of its own first and then move it).
+// The file is written new beside the document and renamed over it: a save that fails half way
+// must not leave half a document where the user's letter was, so no careful program writes less.
 [[gnu::noinline]] void FillBare(const QString& in, const QString& out) {
     int code = 0;
     zip_t* src = zip_open(QFile::encodeName(in).constData(), ZIP_RDONLY, &code);
@@ -113,7 +116,8 @@ void ReplaceInTexts(xmlNode* node) {
         zip_file_add(dst, zip_get_name(src, zip_uint64_t(i), 0), part, ZIP_FL_ENC_UTF_8);
     }
     if (zip_close(dst) != 0) throw std::runtime_error("close");
-    QFile file(out);
+    const QString temp = out + QStringLiteral(".tmp");
+    QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || zip_source_open(archive) != 0)
         throw std::runtime_error("write");
     char chunk[1 << 16];
@@ -121,6 +125,8 @@ void ReplaceInTexts(xmlNode* node) {
     zip_source_close(archive);
     zip_source_free(archive);
     file.close();
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(out).constData()) != 0)
+        throw std::runtime_error("rename");
     xmlFree(mem);
     zip_discard(src);
 }
