@@ -9,6 +9,7 @@
 #include "startup/portaal_instel.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
            });
     d.OnWindow("TFClientPortaal", [&](QWidget& w) {
         if (w.windowTitle() != QStringLiteral("Cliëntportaal van Lotte Smit")) d.Fail("caption " + w.windowTitle());
+        if (w.frameGeometry().width() > w.screen()->availableGeometry().width()) d.Fail("the window is wider than the screen");
         if (FClientPortaal->QAccounts->RecordCount() != 1) d.Fail("the own account is not listed");
         ProgramDriver::Click(w, "BClose");
     });

@@ -354,7 +354,7 @@ void TFClientNetwerkRep::Print(int ClientId, int Product) {
 
 TFClientNetwerk::TFClientNetwerk(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFClientNetwerk"));
-    resize(1271, 520);
+    ResizeWithinScreen(1271, 520);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
     QClient = new db::Query(this);

@@ -669,7 +669,7 @@ TFDocumenten::TFDocumenten(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(FrDocumenten1, 1);
     layout->addLayout(buttons);
     setStyleSheet(QStringLiteral("TFDocumenten { background: rgb(228, 241, 252); }"));
-    resize(1274, 560);
+    ResizeWithinScreen(1274, 560);
 }
 
 void TFDocumenten::Start(int SourceId, int MasterId, int Product, int MasterType, int DocArea, int DocSource,

@@ -54,7 +54,7 @@ void ShowBadge(QTabWidget* tabs, int tab, QLabel* badge, const QString& text, bo
 TFClientPortaal::TFClientPortaal(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFClientPortaal"));
     setWindowTitle(QStringLiteral("Cliëntportaal van "));
-    resize(1200, 560);
+    ResizeWithinScreen(1200, 560);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
     QAccounts = new db::Query(this);

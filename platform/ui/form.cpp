@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -197,6 +199,21 @@ void Form::CentreOnScreen() {
     // move() places the outer frame; before the first mapping the frame equals the client area.
     const QSize outer = frameGeometry().size();
     move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void Form::ResizeWithinScreen(int width, int height) {
+    QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) {
+        resize(width, height);
+        return;
+    }
+    // Before the first mapping the frame is not known: room for the window manager's border and
+    // title bar.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 40;
+    const QRect area = s->availableGeometry();
+    resize(std::min(width, area.width() - kFrameWidth), std::min(height, area.height() - kFrameHeight));
 }
 
 void Form::FocusFirstControl() {

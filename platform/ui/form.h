@@ -66,6 +66,9 @@ public:
 
     void SetCentreOnShow(bool on) { centreOnShow_ = on; }
     void CentreOnScreen();
+    // Resizes the form to the given size, or less where its screen's free area is smaller, so a
+    // window laid out wide still fits a 1024x768 screen with its frame.
+    void ResizeWithinScreen(int width, int height);
 
     // Lets every pending data-aware edit write its value (see PendingEdit); false when one failed.
     bool CommitEdits();

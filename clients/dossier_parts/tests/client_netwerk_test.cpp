@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(ClientNetwerkTest, ANewPersonalRelationGetsTheFirstTypeAndTheEmptyBirthDa
         ui::ModalDriver driver;
         driver.Expect("TFClientNetwerk", [&](ui::Form& f) {
             EXPECT_EQ(f.windowTitle(), "Sociale omgeving: Bakker, Piet");
+            EXPECT_LE(f.frameGeometry().width(), f.screen()->availableGeometry().width()) << "wider than the screen";
             EXPECT_EQ(window_->Pager->currentIndex(), 0);
             driver.Expect("TFEditPersRel", [&](ui::Form& dlg) {
                 drive::Type(drive::Find<ui::DBEdit>(&dlg, "EAchterNaam"), "Jansen");

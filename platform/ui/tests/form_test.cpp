@@ -202,6 +202,28 @@ TEST_F(FormTest, IsAToolWindowCentredOnTheScreenAndHiddenOnClose) {
     delete dlg;
 }
 
+TEST_F(FormTest, ResizeWithinScreenKeepsAWideFormInsideTheScreen) {
+    SampleDialog dlg;
+    const QRect area = dlg.screen()->availableGeometry();
+    // A size that fits is taken as asked; one wider or taller than the screen is held inside it,
+    // frame included, each side on its own.
+    struct Case {
+        QSize asked;
+        bool widthFits, heightFits;
+    } cases[] = {{{300, 200}, true, true},
+                 {{area.width() + 444, 200}, false, true},
+                 {{300, area.height() + 1}, true, false},
+                 {{area.width() + 1, area.height() + 1}, false, false}};
+    for (const Case& c : cases) {
+        dlg.ResizeWithinScreen(c.asked.width(), c.asked.height());
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.asked.width()).arg(c.asked.height()).toStdString());
+        if (c.widthFits) EXPECT_EQ(dlg.width(), c.asked.width());
+        else EXPECT_LE(dlg.width() + 16, area.width());
+        if (c.heightFits) EXPECT_EQ(dlg.height(), c.asked.height());
+        else EXPECT_LE(dlg.height() + 40, area.height());
+    }
+}
+
 TEST_F(FormTest, ShowModalOfAVisibleFormThrows) {
     SampleDialog dlg;
     dlg.show();
