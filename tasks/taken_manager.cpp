@@ -18,6 +18,7 @@
 #include "tasks/taken_rep.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -119,7 +120,7 @@ void TFTakenDef::Start(bool Afh, int ClientId_, int Product_, int TrajectId_) {
 
 TFTakenManager::TFTakenManager(TFTakenDef& def, QWidget* parent) : ui::Form(parent), def_(def) {
     setObjectName(QStringLiteral("TFTakenDef"));
-    resize(1244, 524);
+    ResizeWithinScreen(1244, 524);
     MTrajects = new db::MemTable(this);
     MTrajects->AddField(QStringLiteral("Ident"), db::FieldType::Integer);
     MTrajects->AddField(QStringLiteral("IntakeDate"), db::FieldType::Date);
@@ -222,7 +223,13 @@ TFTakenManager::TFTakenManager(TFTakenDef& def, QWidget* parent) : ui::Form(pare
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(GridTrajects);
     split->addWidget(lower);
-    split->setSizes({113, 380});
+    // The trajectories' grid shows five whole rows below its titles; the tasks take the rest.
+    constexpr int kTrajectRows = 5;
+    const int upper = GridTrajects->horizontalHeader()->sizeHint().height() +
+                      kTrajectRows * GridTrajects->verticalHeader()->defaultSectionSize() + 2 * GridTrajects->frameWidth();
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({upper, 380});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BInfo);
     buttons->addStretch();

@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -686,6 +691,18 @@ TEST_F(TaskWindowsTest, ManagerDragsTasksOntoAnotherTrajectory) {
         ui::drive::ClickCell(m.GridTaken, m.QTaken->RecNo() - 1, 0, Qt::ControlModifier);
         EXPECT_TRUE(m.GridTrajects->DropRows(m.GridTaken, target, -1));
         EXPECT_EQ(m.QTaken->RecordCount(), 1) << "the source trajectory is shown again";
+        // The window fits the screen; at the width of a 1024 screen its trajectories' grid has
+        // room for five whole rows, also after the window was made taller.
+        EXPECT_LE(m.frameGeometry().width(), m.screen()->availableGeometry().width());
+        for (int height : {524, 700}) {
+            m.resize(1008, height);
+            m.layout()->activate();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_GE(m.GridTrajects->viewport()->height(), 5 * m.GridTrajects->verticalHeader()->defaultSectionSize())
+                << "at height " << height;
+            EXPECT_LT(m.GridTrajects->viewport()->height(), 6 * m.GridTrajects->verticalHeader()->defaultSectionSize())
+                << "at height " << height;
+        }
         ui::drive::Click(m.BSluiten);
     });
     TakenDef().Start(false, 1, 0, 0);
