@@ -95,6 +95,8 @@ void TFrGraph::Init() {
     const int showing[4] = {1, 2, 1, 1};
     const char* left[4] = {"[Aantal]", "[Euro's]", "[Uren]", "[Euro's]"};
     def_.Showing = showing[kind_];
+    // The trajectories are counted: their totals are whole numbers.
+    def_.Decimals = kind_ == Traject ? 0 : 2;
     def_.LeftTitle = QString::fromUtf8(left[kind_]);
     def_.BottomTitle = QStringLiteral("[Maand]");
     def_.Periodes = 12;

@@ -145,7 +145,8 @@ void TFrJaarGraph::SetGraph(const TJaarGraphDef& GraphDef) {
         if (def_.Showing == 0) continue;
         caps[i]->setText((def_.Showing == 2 ? QStringLiteral("Gem. jaar ") : QStringLiteral("Totaal jaar ")) +
                          QString::number(year) + QStringLiteral(":"));
-        figs[i]->setText(ui::FormatFloat(QStringLiteral("#,##0.00"), YearFigure(tables[i], def_.Showing)));
+        figs[i]->setText(ui::FormatFloat(def_.Decimals == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00"),
+                                         YearFigure(tables[i], def_.Showing)));
     }
 }
 

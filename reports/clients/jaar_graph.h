@@ -32,6 +32,7 @@ struct TJaarGraphDef {
     int Jaar = 0;
     int Periodes = 12;
     int Showing = 0;  // 0 no figures, 1 yearly totals, 2 weighted yearly averages
+    int Decimals = 2;  // of the figures: 2, or 0 for counts
 };
 
 // The layout of the host's memory tables: X_Value, Y_Value, Samples, Bedrag, Uren, sorted on X_Value.

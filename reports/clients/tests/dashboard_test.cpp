@@ -288,6 +288,10 @@ TEST_F(DashboardTest, TheFrameShowsFiguresLegendFootImageAndPrint) {
     EXPECT_EQ(frame.LTot3->text(), "Totaal jaar 2026:");
     EXPECT_EQ(frame.eJaar1->text(), "1.234,50");
     EXPECT_EQ(frame.eJaar2->text(), "40,00");
+    def.Decimals = 0;  // counts
+    frame.SetGraph(def);
+    EXPECT_EQ(frame.eJaar2->text(), "40");
+    def.Decimals = 2;
     def.Showing = 0;
     frame.SetGraph(def);
     EXPECT_TRUE(frame.PTotals->isHidden());
@@ -349,6 +353,9 @@ TEST_F(DashboardTest, TabsBeforeTheFirstViewStartNothingAndViewNeedsTheRight) {
     EXPECT_FALSE(dash.Started);
     EXPECT_EQ(dash.FrUrenGraph1->GraphDef().Jaar, 0);
     EXPECT_EQ(dash.FrOmzetGraph1->GraphDef().Jaar, 0);
+    // The trajectories' totals are counts; hours, rates and turnover keep their cents.
+    EXPECT_EQ(dash.FrTrajectGraph1->GraphDef().Decimals, 0);
+    for (TFrGraph* g : {dash.FrUurTariefGraph1, dash.FrUrenGraph1, dash.FrOmzetGraph1}) EXPECT_EQ(g->GraphDef().Decimals, 2);
 
     // Without the management right View refuses and starts nothing.
     ui::ScriptedMessages messages;
