@@ -304,6 +304,9 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     GaugeGem->SetRange(-50, 50);
     GaugeGem->SetSegments({{-50, ui::WinColor(5987327)}, {-20, ui::WinColor(9941056)}, {0, ui::WinColor(5987327)}});
     GaugeGem->SetCaption(QStringLiteral("Gemiddelde"));
+    // Both needles stand at a percentage: of the bundle used, and of the weekly average over or under.
+    GaugeBundel->SetPositionSuffix(QStringLiteral("%"));
+    GaugeGem->SetPositionSuffix(QStringLiteral("%"));
     LEenheid = new QLabel(PGauges);
     LEenheid->setObjectName(QStringLiteral("LEenheid"));
     LEenheidWeek = new QLabel(PGauges);

@@ -218,6 +218,8 @@ TEST_F(OzlUrenTest, TheWeekTableFollowsTheIndicationAndItsRegistrations) {
              EXPECT_FALSE(f.PGauges->isHidden());
              EXPECT_EQ(f.GaugeBundel->Position(), 100);
              EXPECT_EQ(f.GaugeBundel->EndText(), "05:00");
+             // Under the scale's end "05:00" the needle's figure reads as a percentage.
+             EXPECT_EQ(f.GaugeBundel->PositionText(), "100%");
              EXPECT_EQ(f.TimeLine->HoursBar().Position, 100);
              EXPECT_EQ(f.TimeLine->HoursBar().Fill, ui::WinColor(5592575));
              EXPECT_EQ(f.EVerschil->palette().color(QPalette::Window), ui::WinColor(5592575));

@@ -47,6 +47,11 @@ void ArcGauge::SetPosition(int position) {
     update();
 }
 
+void ArcGauge::SetPositionSuffix(const QString& suffix) {
+    positionSuffix_ = suffix;
+    update();
+}
+
 QSize ArcGauge::sizeHint() const { return {180, 120}; }
 
 void ArcGauge::paintEvent(QPaintEvent*) {
@@ -86,7 +91,7 @@ void ArcGauge::paintEvent(QPaintEvent*) {
     const double endWidth = fontMetrics().horizontalAdvance(end) + 2;
     const double endRight = std::max(circle.right(), std::min<double>(width(), centre.x() + 6 + endWidth));
     p.drawText(QRectF(endRight - endWidth, baseline, endWidth, textHeight), Qt::AlignRight, end);
-    p.drawText(QRectF(0, baseline + textHeight, width(), textHeight), Qt::AlignHCenter, QString::number(position_));
+    p.drawText(QRectF(0, baseline + textHeight, width(), textHeight), Qt::AlignHCenter, PositionText());
     if (!caption_.isEmpty()) p.drawText(QRectF(0, 0, width(), textHeight), Qt::AlignHCenter, caption_);
 }
 

@@ -38,6 +38,10 @@ public:
     // Held within the range.
     void SetPosition(int position);
     int Position() const { return position_; }
+    // The position's text under the needle carries the unit ("%"), so it does not read as part
+    // of the scale's end text beside it.
+    void SetPositionSuffix(const QString& suffix);
+    QString PositionText() const { return QString::number(position_) + positionSuffix_; }
 
     QSize sizeHint() const override;
 
@@ -51,6 +55,7 @@ private:
     QList<ArcSegment> segments_;
     QString endText_;
     QString caption_;
+    QString positionSuffix_;
 };
 
 }  // namespace ui
