@@ -432,35 +432,46 @@ void BM_NarrowByRowTest60(benchmark::State& state) { NarrowBenchmark(state, fals
 // "held_keyonly_wall" and "_cpu" are the ratios of the sums of the posts' own times, "_median"
 // those of the medians of one post.
 constexpr int kWriteRows = 2000;
+constexpr const char* kWriteTables[2] = {"bench_write_held", "bench_write_key"};
 
-void BM_WriteHeldInTurns(benchmark::State& state) {
-    db::Connection* c = Connection(state);
-    if (!c) return;
-    for (const char* table : {"bench_write_held", "bench_write_key"}) {
+void PrepareWriteTables(db::Connection* c) {
+    for (const char* table : kWriteTables) {
         c->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
         c->Execute(QStringLiteral("CREATE TABLE %1 (PRIMARY KEY (Ident)) SELECT * FROM bench_rows WHERE Ident <= %2")
                        .arg(table).arg(kWriteRows));
     }
+}
+
+// Held (0) or key only (1), opened on the first row.
+void OpenWrite(db::Query& d, int which) {
+    d.SetSQL(QStringLiteral("select * from %1 order by Ident").arg(kWriteTables[which]));
+    if (which == 1) d.SetUnguardedFields("Naam;Plaats;Code;Groep;Aantal;Bedrag;Datum;Tijdstip;Opmerking");
+    d.Open();
+    d.First();
+}
+
+void EditAndPost(db::Query& d, int step) {
+    d.Edit();
+    d.FieldByName("Aantal").SetAsInteger(d.FieldByName("Aantal").AsInteger() + step);
+    d.Post();
+}
+
+void BM_WriteHeldInTurns(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    PrepareWriteTables(c);
     std::vector<double> wall[2], cpu[2];
     int turn = 0;
     for (auto _ : state) {
         db::Query q[2] = {db::Query(c), db::Query(c)};
-        q[0].SetSQL("select * from bench_write_held order by Ident");
-        q[1].SetSQL("select * from bench_write_key order by Ident");
-        q[1].SetUnguardedFields("Naam;Plaats;Code;Groep;Aantal;Bedrag;Datum;Tijdstip;Opmerking");
         const int step = turn % 2 == 0 ? 1 : -1;
-        for (db::Query& d : q) {
-            d.Open();
-            d.First();
-        }
+        for (int which = 0; which < 2; ++which) OpenWrite(q[which], which);
         for (int row = 0; row < kWriteRows; ++row) {
             for (int k = 0; k < 2; ++k) {
                 const int which = (k + row + turn) % 2;
                 db::Query& d = q[which];
                 const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
-                d.Edit();
-                d.FieldByName("Aantal").SetAsInteger(d.FieldByName("Aantal").AsInteger() + step);
-                d.Post();
+                EditAndPost(d, step);
                 wall[which].push_back(yardstick::WallSeconds() - w0);
                 cpu[which].push_back(yardstick::CpuSeconds() - c0);
                 d.Next();
@@ -483,6 +494,27 @@ void BM_WriteHeldInTurns(benchmark::State& state) {
     state.counters["held_keyonly_cpu_median"] = yardstick::Median(cpu[0]) / yardstick::Median(cpu[1]);
 }
 
+// One side alone, 2,000 posts an iteration (/0 held, /1 key only): for an instruction count per
+// post, e.g. valgrind --tool=callgrind --toggle-collect='db::Dataset::Post()'
+// db_bench --benchmark_filter=BM_WritePosts/0, divided by the posts.
+void BM_WritePosts(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    PrepareWriteTables(c);
+    const int which = static_cast<int>(state.range(0));
+    int turn = 0;
+    for (auto _ : state) {
+        db::Query d(c);
+        OpenWrite(d, which);
+        for (int row = 0; row < kWriteRows; ++row) {
+            EditAndPost(d, turn % 2 == 0 ? 1 : -1);
+            d.Next();
+        }
+        ++turn;
+    }
+    state.counters["posts"] = double(state.iterations()) * kWriteRows;
+}
+
 BENCHMARK(BM_DatasetOpenWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawStreamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBuffered)->Unit(benchmark::kMillisecond);
@@ -494,6 +526,7 @@ BENCHMARK(BM_WalksInTurns)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_NarrowByKey60)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NarrowByRowTest60)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteHeldInTurns)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_WritePosts)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(2);
 
 // --- peak memory: one walk in a process of its own -------------------------------------------
 
