@@ -21,6 +21,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -444,7 +445,16 @@ void DecodeTextInto(RowStore& store, StoreCell& cell, Kind kind, FieldType type,
 struct ScannedSql {
     QByteArray text;       // with "?" for each parameter
     QStringList names;     // in order of appearance, as written
+    size_t hash = 0;       // of text, for the statements kept by it
 };
+
+// A statement's text as the kept statements are found by: its hash made once, at its scan.
+struct StatementKey {
+    QByteArray text;
+    size_t hash;
+    bool operator==(const StatementKey& o) const { return hash == o.hash && text == o.text; }
+};
+size_t qHash(const StatementKey& k, size_t seed) { return k.hash ^ seed; }
 
 inline bool ConnectionIsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 inline bool ConnectionIsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
@@ -500,18 +510,12 @@ ScannedSql ScanParameters(const QByteArray& sql) {
     }
     if (out.names.isEmpty()) out.text = sql;
     else out.text.append(s + copied, n - copied);
+    out.hash = qHash(out.text);
     return out;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Prepared statements
-
-struct StmtGuard {
-    MYSQL_STMT* st;
-    ~StmtGuard() {
-        if (st) mysql_stmt_close(st);
-    }
-};
 
 struct ResGuard {
     MYSQL_RES* res;
@@ -520,109 +524,184 @@ struct ResGuard {
     }
 };
 
+// A date (when valid) and a time of day (when valid) as the client library sends them. The
+// calendar and the clock from their day and millisecond counts, as QDate::getDate and QTime's
+// parts give them: that costs a fraction of a calendar look-up per value.
 void SetTime(MYSQL_TIME& t, const QDate& d, const QTime& tm, enum_mysql_timestamp_type type) {
     std::memset(&t, 0, sizeof t);
     if (d.isValid()) {
         int year = 0, month = 0, day = 0;
-        d.getDate(&year, &month, &day);  // one calendar computation instead of three
+        if (!RowStore::DateParts(d.toJulianDay(), &year, &month, &day)) d.getDate(&year, &month, &day);
         t.year = static_cast<unsigned>(year);
         t.month = static_cast<unsigned>(month);
         t.day = static_cast<unsigned>(day);
     }
     if (tm.isValid()) {
-        t.hour = static_cast<unsigned>(tm.hour());
-        t.minute = static_cast<unsigned>(tm.minute());
-        t.second = static_cast<unsigned>(tm.second());
-        t.second_part = static_cast<unsigned long>(tm.msec()) * 1000;
+        const unsigned ms = static_cast<unsigned>(tm.msecsSinceStartOfDay());
+        t.hour = ms / 3600000;
+        t.minute = ms / 60000 % 60;
+        t.second = ms / 1000 % 60;
+        t.second_part = static_cast<unsigned long>(ms % 1000) * 1000;
     }
     t.time_type = type;
 }
 
-// The values bound to one statement; vectors are sized once so the pointers stay valid.
+// Appends s as UTF-8: ASCII as it is, anything else through Qt's encoder.
+void PutUtf8(std::string& out, QStringView s) {
+    const qsizetype n = s.size();
+    out.resize(static_cast<size_t>(n));
+    char* o = out.data();
+    const char16_t* p = s.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80) {
+            const QByteArray utf8 = s.toUtf8();
+            out.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+            return;
+        }
+        o[i] = static_cast<char>(p[i]);
+    }
+}
+
+// The values bound to one prepared statement, kept with it from one execution to the next. The
+// client library copies the binds when they are given and reads the values through their
+// pointers at every execution: as long as a slot keeps its kind and its buffer, its new value
+// only needs writing there (a NULL through its flag), and the statement is not bound again.
 struct BoundParams {
     std::vector<MYSQL_BIND> binds;
     std::vector<long long> ints;
     std::vector<double> doubles;
     std::vector<MYSQL_TIME> times;
-    std::vector<QByteArray> bytes;
+    std::vector<std::string> texts;   // texts up to kKeptText bytes, in a buffer kept for the slot
+    std::vector<QByteArray> large;    // blobs and longer texts, for one execution
     std::vector<unsigned long> lengths;
+    std::vector<my_bool> nulls;
+    bool changed = true;  // the binds differ from what the statement was last given
+    bool hasLarge = false;
 
-    explicit BoundParams(size_t n) : binds(n), ints(n), doubles(n), times(n), bytes(n), lengths(n) {
+    static constexpr size_t kKeptText = 4096;
+
+    explicit BoundParams(size_t n)
+        : binds(n), ints(n), doubles(n), times(n), texts(n), large(n), lengths(n), nulls(n, 0) {
         std::memset(binds.data(), 0, n * sizeof(MYSQL_BIND));
+        for (size_t i = 0; i < n; ++i) {
+            binds[i].buffer_type = MYSQL_TYPE_NULL;
+            binds[i].is_null = &nulls[i];
+        }
+    }
+
+    // The slot's kind and buffer; a change of either is given to the statement again.
+    void Set(size_t i, enum_field_types type, void* buffer, bool isUnsigned) {
+        MYSQL_BIND& b = binds[i];
+        nulls[i] = 0;
+        if (b.buffer_type == type && b.buffer == buffer && bool(b.is_unsigned) == isUnsigned) return;
+        b.buffer_type = type;
+        b.buffer = buffer;
+        b.is_unsigned = isUnsigned;
+        b.length = buffer && (type == MYSQL_TYPE_STRING || type == MYSQL_TYPE_BLOB) ? &lengths[i] : nullptr;
+        changed = true;
+    }
+    void SetNull(size_t i) {
+        // A slot that never had a value goes as the NULL kind; one that had keeps its kind.
+        if (binds[i].buffer_type == MYSQL_TYPE_NULL) return;
+        nulls[i] = 1;
+    }
+    void SetText(size_t i, QStringView s) {
+        if (static_cast<size_t>(s.size()) * 3 > kKeptText) {
+            SetLarge(i, s.toUtf8(), MYSQL_TYPE_STRING);
+            return;
+        }
+        std::string& t = texts[i];
+        PutUtf8(t, s);
+        lengths[i] = static_cast<unsigned long>(t.size());
+        Set(i, MYSQL_TYPE_STRING, t.data(), false);
+    }
+    void SetLarge(size_t i, QByteArray bytes, enum_field_types type) {
+        large[i] = std::move(bytes);
+        // An empty value still needs a buffer.
+        if (large[i].isNull()) large[i] = QByteArray("", 0);
+        lengths[i] = static_cast<unsigned long>(large[i].size());
+        Set(i, type, const_cast<char*>(large[i].constData()), false);
+        changed = true;  // a buffer of its own each time
+        hasLarge = true;
+    }
+    // After an execution: blobs and long texts are not kept with the statement.
+    void ReleaseLarge() {
+        if (!hasLarge) return;
+        for (QByteArray& b : large) b = QByteArray();
+        hasLarge = false;
     }
 
     void Bind(size_t i, const QVariant& v, const QString& name) {
-        MYSQL_BIND& b = binds[i];
         if (!v.isValid() || v.isNull()) {
-            b.buffer_type = MYSQL_TYPE_NULL;
+            SetNull(i);
             return;
         }
-        switch (v.typeId()) {
-        case QMetaType::Bool: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
+        const int type = v.typeId();
+        switch (type) {
+        case QMetaType::QString: SetText(i, *static_cast<const QString*>(v.constData())); return;
+        case QMetaType::LongLong: ints[i] = *static_cast<const qlonglong*>(v.constData()); break;
+        case QMetaType::Bool: case QMetaType::Int: case QMetaType::Short:
         case QMetaType::Long: case QMetaType::SChar: case QMetaType::Char:
             ints[i] = v.toLongLong();
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &ints[i];
-            return;
+            break;
         case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
         case QMetaType::UChar:
             ints[i] = static_cast<long long>(v.toULongLong());
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &ints[i];
-            b.is_unsigned = 1;
+            Set(i, MYSQL_TYPE_LONGLONG, &ints[i], true);
             return;
         case QMetaType::Double: case QMetaType::Float:
             doubles[i] = v.toDouble();
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &doubles[i];
+            Set(i, MYSQL_TYPE_DOUBLE, &doubles[i], false);
             return;
-        case QMetaType::QByteArray:
-            bytes[i] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
-            break;
-        case QMetaType::QDate:
-            if (!v.toDate().isValid()) {
-                b.buffer_type = MYSQL_TYPE_NULL;
+        case QMetaType::QByteArray: SetLarge(i, v.toByteArray(), MYSQL_TYPE_BLOB); return;
+        case QMetaType::QDate: {
+            const QDate d = *static_cast<const QDate*>(v.constData());
+            if (!d.isValid()) {
+                SetNull(i);
                 return;
             }
-            SetTime(times[i], v.toDate(), QTime(), MYSQL_TIMESTAMP_DATE);
-            b.buffer_type = MYSQL_TYPE_DATE;
-            b.buffer = &times[i];
+            SetTime(times[i], d, QTime(), MYSQL_TIMESTAMP_DATE);
+            Set(i, MYSQL_TYPE_DATE, &times[i], false);
             return;
-        case QMetaType::QTime:
-            if (!v.toTime().isValid()) {
-                b.buffer_type = MYSQL_TYPE_NULL;
+        }
+        case QMetaType::QTime: {
+            const QTime t = *static_cast<const QTime*>(v.constData());
+            if (!t.isValid()) {
+                SetNull(i);
                 return;
             }
-            SetTime(times[i], QDate(), v.toTime(), MYSQL_TIMESTAMP_TIME);
-            b.buffer_type = MYSQL_TYPE_TIME;
-            b.buffer = &times[i];
+            SetTime(times[i], QDate(), t, MYSQL_TIMESTAMP_TIME);
+            Set(i, MYSQL_TYPE_TIME, &times[i], false);
             return;
+        }
         case QMetaType::QDateTime: {
             QDate date;
             QTime time;
-            if (!LocalDateTimes::WallClock(v.toDateTime(), &date, &time)) {
-                b.buffer_type = MYSQL_TYPE_NULL;
+            if (!LocalDateTimes::WallClock(*static_cast<const QDateTime*>(v.constData()), &date, &time)) {
+                SetNull(i);
                 return;
             }
             SetTime(times[i], date, time, MYSQL_TIMESTAMP_DATETIME);
-            b.buffer_type = MYSQL_TYPE_DATETIME;
-            b.buffer = &times[i];
+            Set(i, MYSQL_TYPE_DATETIME, &times[i], false);
             return;
         }
         default:
-            if (v.typeId() != QMetaType::QString && !v.canConvert<QString>())
+            if (!v.canConvert<QString>())
                 throw DbError(QStringLiteral("Parameter :%1 has a value of unsupported type %2")
                                   .arg(name, QString::fromLatin1(v.typeName())));
-            bytes[i] = v.toString().toUtf8();
-            b.buffer_type = MYSQL_TYPE_STRING;
-            break;
+            SetText(i, v.toString());
+            return;
         }
-        // Text and bytes: point into the held copy; an empty value still needs a buffer.
-        lengths[i] = static_cast<unsigned long>(bytes[i].size());
-        b.buffer = const_cast<char*>(bytes[i].constData());
-        b.buffer_length = lengths[i];
-        b.length = &lengths[i];
+        Set(i, MYSQL_TYPE_LONGLONG, &ints[i], false);
+    }
+};
+
+// A prepared statement with the values last bound to it; closed when it is not kept.
+struct StmtGuard {
+    MYSQL_STMT* st = nullptr;
+    std::unique_ptr<BoundParams> bound;
+    ~StmtGuard() {
+        if (st) mysql_stmt_close(st);
     }
 };
 
@@ -992,6 +1071,11 @@ bool SwitchesDatabase(const QByteArray& sql) {
 
 }  // namespace
 
+struct Connection::ParamValues {
+    const db::Params* named;                   // by name; or, when null:
+    std::span<const QVariant* const> inOrder;  // one for each parameter, in the order of the text
+};
+
 struct Connection::Impl {
     MYSQL* m = nullptr;
     bool lost = false;            // the link was found lost; reconnect on next use when allowed
@@ -1037,24 +1121,32 @@ struct Connection::Impl {
     // Statements prepared on this link, by their text, the most recently used first. Each is out
     // of the list while it runs, so one that failed half-way is closed, never used again.
     static constexpr size_t kMaxStatements = 64;
-    using Statements = std::list<std::pair<QByteArray, MYSQL_STMT*>>;
+    struct Kept {
+        QByteArray text;
+        size_t hash;
+        MYSQL_STMT* st;
+        std::unique_ptr<BoundParams> bound;
+    };
+    using Statements = std::list<Kept>;
     Statements statements;
-    QHash<QByteArray, Statements::iterator> statementByText;
+    QHash<StatementKey, Statements::iterator> statementByText;
 
-    MYSQL_STMT* TakeStatement(const QByteArray& text) {
-        const auto it = statementByText.constFind(text);
-        if (it == statementByText.constEnd()) return nullptr;
-        MYSQL_STMT* st = (*it)->second;
+    // The statement kept for text, with its binds; none when there is none.
+    void TakeStatement(const ScannedSql& scanned, StmtGuard& into) {
+        const auto it = statementByText.constFind(StatementKey{scanned.text, scanned.hash});
+        if (it == statementByText.constEnd()) return;
+        into.st = (*it)->st;
+        into.bound = std::move((*it)->bound);
         statements.erase(*it);
         statementByText.erase(it);
-        return st;
     }
-    void KeepStatement(const QByteArray& text, MYSQL_STMT* st) {
-        statements.emplace_front(text, st);
-        statementByText.insert(text, statements.begin());
+    void KeepStatement(const ScannedSql& scanned, StmtGuard& from) {
+        statements.push_front({scanned.text, scanned.hash, from.st, std::move(from.bound)});
+        from.st = nullptr;
+        statementByText.insert(StatementKey{scanned.text, scanned.hash}, statements.begin());
         while (statements.size() > kMaxStatements) {
-            statementByText.remove(statements.back().first);
-            mysql_stmt_close(statements.back().second);
+            statementByText.remove(StatementKey{statements.back().text, statements.back().hash});
+            mysql_stmt_close(statements.back().st);
             statements.pop_back();
         }
     }
@@ -1064,18 +1156,34 @@ struct Connection::Impl {
     static constexpr qsizetype kMaxScanned = 256;
     static constexpr qsizetype kMaxScannedLength = 4096;
     QHash<QString, ScannedSql> scannedBySql;
+    // The last few texts also by the address of their characters, which spares hashing them: a
+    // dataset gives the same string for each of its writes. A string kept here keeps its
+    // characters, so another text is never at the same address while it is kept.
+    struct RecentScan {
+        QString sql;
+        ScannedSql scanned;
+    };
+    std::array<RecentScan, 4> recentScans;
+    size_t nextRecentScan = 0;
     ScannedSql Scanned(const QString& sql) {
         if (sql.size() > kMaxScannedLength) return ScanParameters(sql.toUtf8());
+        for (const RecentScan& r : recentScans)
+            if (r.sql.constData() == sql.constData() && r.sql.size() == sql.size() && !sql.isEmpty()) return r.scanned;
+        RecentScan& slot = recentScans[nextRecentScan++ % recentScans.size()];
         const auto it = scannedBySql.constFind(sql);
-        if (it != scannedBySql.constEnd()) return *it;
+        if (it != scannedBySql.constEnd()) {
+            slot = {sql, *it};
+            return *it;
+        }
         if (scannedBySql.size() >= kMaxScanned) scannedBySql.clear();
         ScannedSql scanned = ScanParameters(sql.toUtf8());
         scannedBySql.insert(sql, scanned);
+        slot = {sql, scanned};
         return scanned;
     }
 
     void CloseStatements() {
-        for (auto& [text, st] : statements) mysql_stmt_close(st);
+        for (Kept& k : statements) mysql_stmt_close(k.st);
         statements.clear();
         statementByText.clear();
     }
@@ -1091,11 +1199,11 @@ struct Connection::Impl {
     bool PeerClosed() const;
     // Sends a statement without waiting for its result; a link the server closed meanwhile is lost.
     void SendOnly(const QByteArray& text);
-    Result Run(const QString& sql, const db::Params& params, RowStore* into = nullptr);
+    Result Run(const QString& sql, const ParamValues& params, RowStore* into = nullptr);
     Result RunText(const QByteArray& sql, RowStore* into);
-    Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
-    Result RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into);
-    Result RunAlone(const QString& sql, const db::Params& params, RowStore* into, bool inTransaction);
+    Result RunPrepared(const ScannedSql& scanned, const ParamValues& params, RowStore* into);
+    Result RunPreparedOnce(const ScannedSql& scanned, const ParamValues& params, RowStore* into);
+    Result RunAlone(const QString& sql, const ParamValues& params, RowStore* into, bool inTransaction);
 
     // In autocommit with no transaction open, as the server last told.
     bool Autocommitting() const {
@@ -1219,7 +1327,7 @@ bool Connection::Impl::PeerClosed() const {
     return false;
 }
 
-Result Connection::Impl::Run(const QString& sql, const db::Params& params, RowStore* into) {
+Result Connection::Impl::Run(const QString& sql, const ParamValues& params, RowStore* into) {
     const ScannedSql scanned = Scanned(sql);
     if (scanned.names.isEmpty()) return RunText(scanned.text, into);
     return RunPrepared(scanned, params, into);
@@ -1229,7 +1337,7 @@ Result Connection::Impl::Run(const QString& sql, const db::Params& params, RowSt
 // node's commit) while the session was in autocommit has been undone alone, so it runs once more.
 // Only 1213: a lock wait that ran out (1205) waited already as long as the server allows. Inside
 // a transaction the whole was rolled back, and only the whole may run again.
-Result Connection::Impl::RunAlone(const QString& sql, const db::Params& params, RowStore* into, bool inTransaction) {
+Result Connection::Impl::RunAlone(const QString& sql, const ParamValues& params, RowStore* into, bool inTransaction) {
     const bool alone = !inTransaction && Autocommitting() && UndoneAsOne(sql);
     try {
         return Run(sql, params, into);
@@ -1312,8 +1420,8 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
     return r;
 }
 
-Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
-    const bool kept = statementByText.contains(scanned.text);
+Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const ParamValues& params, RowStore* into) {
+    const bool kept = statementByText.contains(StatementKey{scanned.text, scanned.hash});
     try {
         return RunPreparedOnce(scanned, params, into);
     } catch (const DbError& e) {
@@ -1329,13 +1437,19 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
     return RunPreparedOnce(scanned, params, into);
 }
 
-Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
-    if (into) into->Clear();
+namespace {
+
+// Values given once each in the order of the text (as the datasets give them) bind as they come;
+// otherwise by name, case-insensitive without the colon, a later value of the same name winning.
+void BindValues(BoundParams& bound, const ScannedSql& scanned, const Connection::ParamValues& values) {
     const size_t count = static_cast<size_t>(scanned.names.size());
-    BoundParams bound(count);
-    // Values given once each in the order of the text (as the datasets give them) bind as they
-    // come; otherwise by name, case-insensitive without the colon, a later value of the same name
-    // winning.
+    if (!values.named) {
+        if (values.inOrder.size() != count)
+            throw DbError(QStringLiteral("The statement has %1 parameters, %2 values were given").arg(count).arg(values.inOrder.size()));
+        for (size_t i = 0; i < count; ++i) bound.Bind(i, *values.inOrder[i], scanned.names[static_cast<qsizetype>(i)]);
+        return;
+    }
+    const db::Params& params = *values.named;
     auto bareName = [](const QString& name) { return name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name); };
     bool inOrder = params.size() == static_cast<qsizetype>(count);
     for (qsizetype i = 0; inOrder && i < params.size(); ++i)
@@ -1343,20 +1457,36 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
                   bareName(params[i].first).compare(scanned.names[i], Qt::CaseInsensitive) == 0;
     if (inOrder) {
         for (size_t i = 0; i < count; ++i) bound.Bind(i, params[static_cast<qsizetype>(i)].second, scanned.names[static_cast<qsizetype>(i)]);
-    } else {
-        QHash<QString, qsizetype> byName;
-        byName.reserve(params.size());
-        for (qsizetype i = 0; i < params.size(); ++i) byName.insert(bareName(params[i].first).toString().toLower(), i);
-        for (size_t i = 0; i < count; ++i) {
-            const QString& name = scanned.names[static_cast<qsizetype>(i)];
-            auto it = byName.constFind(name.toLower());
-            if (it == byName.constEnd()) throw DbError(QStringLiteral("No value given for parameter :%1").arg(name));
-            bound.Bind(i, params[*it].second, name);
-        }
+        return;
     }
+    QHash<QString, qsizetype> byName;
+    byName.reserve(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) byName.insert(bareName(params[i].first).toString().toLower(), i);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& name = scanned.names[static_cast<qsizetype>(i)];
+        auto it = byName.constFind(name.toLower());
+        if (it == byName.constEnd()) throw DbError(QStringLiteral("No value given for parameter :%1").arg(name));
+        bound.Bind(i, params[*it].second, name);
+    }
+}
 
-    StmtGuard st{TakeStatement(scanned.text)};
-    if (!st.st) {
+}  // namespace
+
+Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const ParamValues& params, RowStore* into) {
+    if (into) into->Clear();
+    const size_t count = static_cast<size_t>(scanned.names.size());
+    StmtGuard st;
+    TakeStatement(scanned, st);
+    if (st.st) {
+        try {
+            BindValues(*st.bound, scanned, params);
+        } catch (const DbError&) {
+            KeepStatement(scanned, st);  // nothing went out; bound afresh next time
+            throw;
+        }
+    } else {
+        st.bound = std::make_unique<BoundParams>(count);
+        BindValues(*st.bound, scanned, params);
         st.st = mysql_stmt_init(m);
         if (!st.st) throw ErrorOf(m);
         CountSent(0, 1);
@@ -1366,10 +1496,16 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
             throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
                               .arg(mysql_stmt_param_count(st.st)).arg(count));
     }
-    if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+    BoundParams& bound = *st.bound;
+    if (count > 0 && bound.changed) {
+        if (mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+        bound.changed = false;
+    }
     sent = true;
     CountSent(1, 0);
-    if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
+    const int executed = mysql_stmt_execute(st.st);
+    bound.ReleaseLarge();
+    if (executed != 0) throw ErrorOf(st.st);
 
     Result r;
     ResGuard meta{mysql_stmt_result_metadata(st.st)};
@@ -1436,8 +1572,7 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
     }
     // A statement that gives rows and may change data (a CALL) is never run twice, so not kept.
     if (!r.hasResultSet || StatementChangesNothing(QString::fromUtf8(scanned.text))) {
-        KeepStatement(scanned.text, st.st);
-        st.st = nullptr;
+        KeepStatement(scanned, st);
     }
     return r;
 }
@@ -1689,27 +1824,17 @@ bool InsertIdUnknown(const Connection& connection) {
     return it != InsertIds().end() && it->second.unknown;
 }
 
-Result Connection::Execute(const QString& sql, const db::Params& params) {
-    EnsureThread();
-    FinishPending();
-    const bool reads = StatementChangesNothing(sql);
-    try {
-        // A write runs on its own result; a read of the link's state stays on its link.
-        const bool bound = reads && StatementReadsLinkState(sql);
-        d->linkBound = bound;
-        Result r = WithLink(reads && !bound, [&] { return d->RunAlone(sql, params, nullptr, inTransaction_); });
-        Track(this, sql, r);
-        return r;
-    } catch (const DbError& e) {
-        // A write lost with its link may have inserted a row whose key nobody heard.
-        if (!reads) TrackLost(this, e);
-        RolledBackByServer(e);
-        if (!Report(e)) throw;
-        return Swallowed(e);
-    }
-}
+Result Connection::Execute(const QString& sql, const db::Params& params) { return Run(sql, ParamValues{&params, {}}, nullptr); }
 
 Result Connection::Execute(const QString& sql, const db::Params& params, RowStore& store) {
+    return Run(sql, ParamValues{&params, {}}, &store);
+}
+
+Result Connection::Execute(const QString& sql, std::span<const QVariant* const> values) {
+    return Run(sql, ParamValues{nullptr, values}, nullptr);
+}
+
+Result Connection::Run(const QString& sql, const ParamValues& params, RowStore* store) {
     EnsureThread();
     FinishPending();
     const bool reads = StatementChangesNothing(sql);
@@ -1717,13 +1842,13 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
         // A write runs on its own result; a read of the link's state stays on its link.
         const bool bound = reads && StatementReadsLinkState(sql);
         d->linkBound = bound;
-        Result r = WithLink(reads && !bound, [&] { return d->RunAlone(sql, params, &store, inTransaction_); });
+        Result r = WithLink(reads && !bound, [&] { return d->RunAlone(sql, params, store, inTransaction_); });
         Track(this, sql, r);
         return r;
     } catch (const DbError& e) {
         // A write lost with its link may have inserted a row whose key nobody heard.
         if (!reads) TrackLost(this, e);
-        store.Clear();
+        if (store) store->Clear();
         RolledBackByServer(e);
         if (!Report(e)) throw;
         return Swallowed(e);

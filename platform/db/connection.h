@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace db {
@@ -193,6 +194,10 @@ public:
     // The same, with the rows decoded straight into store (reset to the result's columns)
     // instead of Result::rows, as a dataset keeps them.
     Result Execute(const QString& sql, const db::Params& params, RowStore& store);
+    // The same with one value for each parameter in the order of the text, matched by place, not
+    // by name (a statement a dataset built, whose parameters it knows): a count that differs is
+    // an error.
+    Result Execute(const QString& sql, std::span<const QVariant* const> values);
 
     // START TRANSACTION; the work is the transaction's until Commit/Rollback. Rollback never
     // throws for a lost link: the server has dropped the work with it.
@@ -256,8 +261,11 @@ public:
     // The raw handle, for benchmarks and the few places that need it.
     void* Handle() const;
 
+    struct ParamValues;  // by name or in order, for the one way every statement runs
+
 private:
     struct Impl;
+    Result Run(const QString& sql, const ParamValues& params, RowStore* store);
     bool Report(const DbError& e);  // error hook; true when suppressed
     void LinkLost();
     void DropAfterTransaction();

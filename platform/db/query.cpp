@@ -388,7 +388,7 @@ namespace {
 // WHERE holds the row as this copy read it, so a row changed meanwhile then matches nothing and is
 // told as a conflict. Inside a transaction the server rolled the whole back; the caller's own
 // retry (RunTransaction) runs it again.
-Result ExecuteWrite(Connection& c, const QString& sql, const Params& params) {
+Result ExecuteWrite(Connection& c, const QString& sql, std::span<const QVariant* const> params) {
     if (c.InTransaction()) return c.Execute(sql, params);
     for (int attempt = 1;; ++attempt) {
         const quint64 before = c.Conflicts();
@@ -553,6 +553,8 @@ const QVector<int>& Query::HeldColumns() {
         if (table.serverFilled.contains(name)) continue;
         held << i;
     }
+    heldTypes_.clear();
+    for (int i : held) heldTypes_ << Fields(i).DataType();
     held_ = std::move(held);
     return *held_;
 }
@@ -616,8 +618,10 @@ const Query::HeldWrite& Query::HeldStatement(const QVector<QVariant>& values, co
     QByteArray pattern(2 * n + 1, '-');
     pattern[2 * n] = written ? 'U' : 'D';
     for (int k : keys_) pattern[k] = values.at(k).isNull() ? 'k' : 'K';
-    for (int i : held)
-        pattern[i] = char(FormOf(Fields(i).DataType(), columns_[i], values.at(i), unread && unread->contains(i)));
+    for (qsizetype h = 0; h < held.size(); ++h) {
+        const int i = held[h];
+        pattern[i] = char(FormOf(heldTypes_[h], columns_[i], values.at(i), unread && unread->contains(i)));
+    }
     if (written)
         for (int i : *written) pattern[n + i] = 'w';
     const auto found = heldWrites_.constFind(pattern);
@@ -625,9 +629,10 @@ const Query::HeldWrite& Query::HeldStatement(const QVector<QVariant>& values, co
 
     HeldWrite w;
     auto slot = [&w](int field, HeldWrite::From from) {
-        const QString name = QStringLiteral("p%1").arg(w.binds.size());
-        w.binds.append({name, field, from});
-        return u':' + name;
+        const QString name = QStringLiteral(":p%1").arg(w.binds.size());
+        w.binds.append({field, from});
+        if (from == HeldWrite::From::TextMd5 || from == HeldWrite::From::BlobMd5) ++w.digests;
+        return name;
     };
     QStringList sets;
     if (written)
@@ -645,14 +650,17 @@ const Query::HeldWrite& Query::HeldStatement(const QVector<QVariant>& values, co
         case HeldForm::NullDate: parts << QStringLiteral("IFNULL(YEAR(%1) * MONTH(%1) * DAYOFMONTH(%1), 0) = 0").arg(c); break;
         case HeldForm::Null: parts << c + QStringLiteral(" IS NULL"); break;
         case HeldForm::Float:
-            parts << QStringLiteral("ABS(%1 - %2) <= ABS(%2) * 1e-6").arg(c, slot(i, HeldWrite::From::Old));
+            // Each marker a slot of its own: the values are given by place.
+            parts << QStringLiteral("ABS(%1 - %2) <= ABS(%3) * 1e-6")
+                         .arg(c, slot(i, HeldWrite::From::Old), slot(i, HeldWrite::From::Old));
             break;
         case HeldForm::Memo:
             parts << QStringLiteral("MD5(CONVERT(%1 USING utf8mb4)) = %2").arg(c, slot(i, HeldWrite::From::TextMd5));
             break;
         case HeldForm::Blob: parts << QStringLiteral("MD5(%1) = %2").arg(c, slot(i, HeldWrite::From::BlobMd5)); break;
         case HeldForm::Milli:
-            parts << QStringLiteral("%1 >= %2 AND %1 < ADDTIME(%2, '0:0:0.001')").arg(c, slot(i, HeldWrite::From::Old));
+            parts << QStringLiteral("%1 >= %2 AND %1 < ADDTIME(%3, '0:0:0.001')")
+                         .arg(c, slot(i, HeldWrite::From::Old), slot(i, HeldWrite::From::Old));
             break;
         case HeldForm::Exact: parts << c + QStringLiteral(" <=> ") + slot(i, HeldWrite::From::Old); break;
         }
@@ -663,19 +671,25 @@ const Query::HeldWrite& Query::HeldStatement(const QVector<QVariant>& values, co
     return *heldWrites_.insert(pattern, std::move(w));
 }
 
-db::Params Query::HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues) {
-    db::Params params;
-    params.reserve(w.binds.size());
+void Query::HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues,
+                       HeldValues& out) {
+    out.values.reserve(w.binds.size());
+    out.digests.reserve(w.digests);  // never moves once pointed to
     for (const HeldWrite::Slot& s : w.binds) {
         const QVariant& v = s.from == HeldWrite::From::New ? newValues->at(s.field) : oldValues.at(s.field);
         switch (s.from) {
         case HeldWrite::From::New:
-        case HeldWrite::From::Old: params.append({s.name, v}); break;
-        case HeldWrite::From::TextMd5: params.append({s.name, Md5Hex(v.toString().toUtf8())}); break;
-        case HeldWrite::From::BlobMd5: params.append({s.name, Md5Hex(v.toByteArray())}); break;
+        case HeldWrite::From::Old: out.values.append(&v); break;
+        case HeldWrite::From::TextMd5:
+            out.digests.append(Md5Hex(v.toString().toUtf8()));
+            out.values.append(&out.digests.back());
+            break;
+        case HeldWrite::From::BlobMd5:
+            out.digests.append(Md5Hex(v.toByteArray()));
+            out.values.append(&out.digests.back());
+            break;
         }
     }
-    return params;
 }
 
 QStringList Query::BaseColumns(QVector<int>& fields) const {
@@ -741,7 +755,9 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
     // The row as this copy read it: a row another workstation changed meanwhile matches nothing.
     const HeldWrite w = HeldStatement(oldValues, &written);
     db::Connection& c = Link();
-    const Result r = ExecuteWrite(c, w.sql, HeldParams(w, oldValues, &newValues));
+    HeldValues values;
+    HeldParams(w, oldValues, &newValues, values);
+    const Result r = ExecuteWrite(c, w.sql, values.values);
     CheckDone(r);
     lastInsertId_ = r.insertId;
     // The connection counts matched rows (CLIENT_FOUND_ROWS), so none is a conflict, also when
@@ -798,7 +814,9 @@ void Query::ApplyDelete(const QVector<QVariant>& values) {
     CheckWritable(true);
     conflictRow_.reset();
     const HeldWrite w = HeldStatement(values, nullptr);
-    const Result r = ExecuteWrite(Link(), w.sql, HeldParams(w, values, nullptr));
+    HeldValues bound;
+    HeldParams(w, values, nullptr, bound);
+    const Result r = ExecuteWrite(Link(), w.sql, bound.values);
     CheckDone(r);
     rowsAffected_ = r.affectedRows;
     // A row changed meanwhile is not deleted on the strength of what this copy showed; one deleted

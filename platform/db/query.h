@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <memory>
@@ -140,20 +141,26 @@ private:
     const QVector<int>& HeldColumns();
     // An update or delete of one row that holds the key and every column the copy read, as
     // read: its text is built once for each pattern of written, NULL and unread columns, and each
-    // write only binds its values (p0, p1, ... in the order of binds).
+    // write only binds its values (p0, p1, ... in the order of binds, given by place).
     struct HeldWrite {
         enum class From : quint8 { New, Old, TextMd5, BlobMd5 };
         struct Slot {
-            QString name;
             int field;
             From from;
         };
         QString sql;
         QVector<Slot> binds;
+        qsizetype digests = 0;  // slots that bind an MD5
     };
     // written: the fields an update sets; null for a delete.
     const HeldWrite& HeldStatement(const QVector<QVariant>& values, const QVector<int>* written);
-    static db::Params HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues);
+    // The values of a write's slots, in their order: the row's own, or the digest made of one.
+    struct HeldValues {
+        QVarLengthArray<const QVariant*, 32> values;
+        QVarLengthArray<QVariant, 4> digests;
+    };
+    static void HeldParams(const HeldWrite& w, const QVector<QVariant>& oldValues, const QVector<QVariant>* newValues,
+                           HeldValues& out);
     // No row matched: throws the WriteConflict, with the row as stored now kept for ReadRowAgain.
     [[noreturn]] void Conflict(const QVector<QVariant>& values);
     QString KeyText(const QVector<QVariant>& values) const;
@@ -169,6 +176,7 @@ private:
     QString keyFields_;
     QString unguardedFields_;
     std::optional<QVector<int>> held_;  // the columns writes hold, once known for the base table
+    QVector<FieldType> heldTypes_;      // their types, in the same order
     QHash<QByteArray, HeldWrite> heldWrites_;  // by pattern; dropped with held_ and on every open
     // The columns of rows this dataset inserted that it never read: left to the server's default,
     // they stay as the dataset shows them (empty), and its next write of the row holds them at

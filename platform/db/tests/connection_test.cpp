@@ -787,6 +787,52 @@ TEST_F(ConnectionDb, ParameterisedStatementsArePreparedOncePerLinkWithABound) {
     C().Execute("DROP TABLE ct_kept");
 }
 
+// A kept statement keeps its binds between runs and is only given new values: every run stores
+// exactly its own values, whatever the slot held in the run before (NULL after a value and back, a
+// text that outgrows its buffer or goes the long way, another kind of value in the same slot), and
+// the same values, given by place, find the row again NULL-safe.
+TEST_F(ConnectionDb, AKeptStatementStoresEachRunsOwnValues) {
+    C().Execute("CREATE OR REPLACE TABLE ct_place (id INT PRIMARY KEY, v VARCHAR(6000), d DATETIME, n DECIMAL(10,2), k BIGINT)");
+    auto other = OpenSecondWorkstation();
+    const QDateTime autumn(QDate(2026, 10, 25), QTime(2, 30));  // the hour that comes twice
+    struct Row {
+        QVariant v, d, n, k;
+        std::optional<QVariant> storedD, storedK;  // absent: the value itself
+    } rows[] = {
+        {QString("kort"), autumn, QString("33.33"), qint64(7), {}, {}},
+        {QVariant(), QVariant(), QVariant(), QVariant(), {}, {}},
+        {QString::fromUtf8("Zorgtraject Zwolle–Utrecht, cliënt"), QDateTime(QDate(2026, 3, 29), QTime(3, 7, 20)),
+         QString("-0.07"), QVariant(), {}, {}},
+        {QString(5000, QChar(u'x')), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QVariant(), qint64(42), {}, {}},
+        {QString(""), QDateTime(QDate(2027, 1, 3), QTime(0, 0)), QString("1234.56"), QString("8"), {}, qint64(8)},
+        {QString::fromUtf8("Müller"), QDate(2026, 2, 28), QString("0.00"), QVariant(),
+         QDateTime(QDate(2026, 2, 28), QTime(0, 0)), {}},
+        {QString("kort"), QDate(), QString("33.33"), qint64(7), QVariant(), {}},  // an invalid date goes as NULL
+    };
+    const QString insert = "INSERT INTO ct_place (id, v, d, n, k) VALUES (:id, :v, :d, :n, :k)";
+    const QString held = "SELECT COUNT(*) FROM ct_place WHERE id = :id AND v <=> :v AND d <=> :d AND n <=> :n AND k <=> :k";
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(i);
+        const QVariant id = qint64(i + 1);
+        const QVariant* values[] = {&id, &r.v, &r.d, &r.n, &r.k};
+        ASSERT_EQ(C().Execute(insert, values).affectedRows, 1);
+        const auto stored = other->Execute("SELECT v, d, n, k FROM ct_place WHERE id = :id", {{"id", id}});
+        ASSERT_EQ(stored.rows.size(), 1);
+        ExpectSameCell(stored.rows[0][0], r.v, "text");
+        ExpectSameCell(stored.rows[0][1], r.storedD.value_or(r.d), "date-time");
+        ExpectSameCell(stored.rows[0][2], r.n, "amount");
+        ExpectSameCell(stored.rows[0][3], r.storedK.value_or(r.k), "number");
+        EXPECT_EQ(C().Execute(held, values).rows.at(0).at(0).toLongLong(), 1);
+    }
+    // Given by place, every parameter needs its value.
+    const QVariant one = qint64(1);
+    const QVariant* tooFew[] = {&one, &one};
+    EXPECT_THROW(C().Execute(insert, tooFew), DbError);
+    EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM ct_place").rows.at(0).at(0).toLongLong(), std::size(rows));
+    C().Execute("DROP TABLE ct_place");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lost links, hooks, transactions
 

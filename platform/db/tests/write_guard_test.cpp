@@ -37,18 +37,21 @@ public:
 
 // One row with every kind of column whose read value does not come back exactly: a FLOAT, a
 // DOUBLE, a DATETIME(6) in the hour autumn passes twice, a zero date (read as NULL), a long text
-// and a blob; plus a column the server fills on every write and a generated one.
+// and a blob; a short text with letters outside ASCII and a DATETIME in that hour, both held as
+// they are; plus a column the server fills on every write and a generated one.
 constexpr const char* kGuardRow = R"(
     DROP TABLE IF EXISTS dw_declaratie;
     CREATE TABLE dw_declaratie (
         Ident INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Omschrijving VARCHAR(60),
+        Traject VARCHAR(60),
         Bedrag DECIMAL(10,2),
         Akkoord TINYINT(1) NOT NULL DEFAULT 0,
         Teller INT,
         Datum DATE,
         Nul DATE,
         Precies DATETIME(6),
+        Gepland DATETIME,
         Factor DOUBLE,
         Klein FLOAT,
         Notitie TEXT,
@@ -56,8 +59,9 @@ constexpr const char* kGuardRow = R"(
         Gewijzigd TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
         Zoek VARCHAR(60) AS (UPPER(Omschrijving)) VIRTUAL);
     SET SESSION sql_mode = '';
-    INSERT INTO dw_declaratie (Ident, Omschrijving, Bedrag, Teller, Datum, Nul, Precies, Factor, Klein, Notitie, Bon)
-        VALUES (1, 'Reiskosten maart', 33.33, NULL, '2026-03-31', '0000-00-00', '2026-10-25 02:30:00.123456',
+    INSERT INTO dw_declaratie (Ident, Omschrijving, Traject, Bedrag, Teller, Datum, Nul, Precies, Gepland, Factor, Klein, Notitie, Bon)
+        VALUES (1, 'Reiskosten maart', 'Zwolle–Utrecht, cliënt Müller', 33.33, NULL, '2026-03-31', '0000-00-00',
+                '2026-10-25 02:30:00.123456', '2026-10-25 02:30:00',
                 1.0 / 3, 0.1, CONCAT('Treinkaart Zwolle–Utrecht ', REPEAT('é', 3000)), REPEAT(x'00ff', 5000));
 )";
 
@@ -87,6 +91,12 @@ const GuardCase kGuardCases[] = {
      GuardOutcome::Changed, "Reiskosten maart"},
     {"a column named as changing beside this dataset is not held", "Teller",
      "UPDATE dw_declaratie SET Teller = 7 WHERE Ident = 1", false, GuardOutcome::Written, "Reiskosten 1e kwartaal"},
+    {"a text outside ASCII changed meanwhile is a change", "",
+     "UPDATE dw_declaratie SET Traject = 'Zwolle–Deventer, cliënt Müller' WHERE Ident = 1", false, GuardOutcome::Changed,
+     "Reiskosten maart"},
+    {"a date-time in the hour autumn passes twice, changed meanwhile, is a change", "",
+     "UPDATE dw_declaratie SET Gepland = '2026-10-25 03:30:00' WHERE Ident = 1", false, GuardOutcome::Changed,
+     "Reiskosten maart"},
     {"long text changed meanwhile is a change", "",
      "UPDATE dw_declaratie SET Notitie = CONCAT(Notitie, '.') WHERE Ident = 1", false, GuardOutcome::Changed,
      "Reiskosten maart"},
