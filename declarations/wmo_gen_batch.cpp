@@ -94,21 +94,28 @@ void TFWMO_GenDecl::LoadBatch() {
     b.declared.clear();
     b.planned.clear();
     db::Query q(&gendecl::Conn());
+    // The month's bounds as date literals, like the keys: a statement without bound values comes
+    // back in the text protocol, whose cells go into the rows as they are (a bound one's go
+    // through a variant each). In the order of the client's index with its product (the planning
+    // walks a client's rows of one product at a time, by date and key): no sort on the server.
+    const QString month = QStringLiteral("Datum>='%1' and Datum<='%2'")
+                              .arg(r.MonthStart.date().toString(Qt::ISODate), r.MonthEnd.date().toString(Qt::ISODate));
     for (qsizetype from = 0; from < b.clients.size(); from += kClientsPerRead) {
-        db::Params params{{QStringLiteral("B"), r.MonthStart.date()}, {QStringLiteral("E"), r.MonthEnd.date()}};
         const QString in = InList(b.clients, from, std::min(b.clients.size(), from + kClientsPerRead));
         Read(q,
              QStringLiteral("select Ident, Client_Id, Product, Ind_Id, Datum, Gedeclareerd, Decl_Id, "
                             "cast(DirecteUren * 1000000 as signed) as D, cast(IndirecteUren * 1000000 as signed) as I, "
                             "cast(ReisUren * 1000000 as signed) as R, cast(Declared * 1000000 as signed) as X, "
-                            "cast(ToDeclare * 1000000 as signed) as T from weeklogboek where Datum>=:B and Datum<=:E "
-                            "and Client_Id in (") +
-                 in + QStringLiteral(") order by Client_Id, Datum, Ident"),
-             params);
+                            "cast(ToDeclare * 1000000 as signed) as T from weeklogboek where ") +
+                 month + QStringLiteral(" and Client_Id in (") + in +
+                 QStringLiteral(") order by Client_Id, Product, Datum, Ident"),
+             {});
         const int fId = q.FieldIndex(QStringLiteral("Ident")), fClient = q.FieldIndex(QStringLiteral("Client_Id")),
                   fProduct = q.FieldIndex(QStringLiteral("Product")), fInd = q.FieldIndex(QStringLiteral("Ind_Id")),
                   fDatum = q.FieldIndex(QStringLiteral("Datum")), fGed = q.FieldIndex(QStringLiteral("Gedeclareerd")),
-                  fDecl = q.FieldIndex(QStringLiteral("Decl_Id"));
+                  fDecl = q.FieldIndex(QStringLiteral("Decl_Id")), fD = q.FieldIndex(QStringLiteral("D")),
+                  fI = q.FieldIndex(QStringLiteral("I")), fR = q.FieldIndex(QStringLiteral("R")),
+                  fX = q.FieldIndex(QStringLiteral("X")), fT = q.FieldIndex(QStringLiteral("T"));
         for (q.First(); !q.Eof(); q.Next()) {
             GenHours h;
             h.id = q.Fields(fId).AsInteger();
@@ -118,11 +125,11 @@ void TFWMO_GenDecl::LoadBatch() {
             h.datum = q.Fields(fDatum).AsDate();
             h.gedeclareerd = q.Fields(fGed).AsInteger();
             h.declId = q.Fields(fDecl).AsInteger();
-            h.direct = q.FieldByName(QStringLiteral("D")).AsLargeInt();
-            h.indirect = q.FieldByName(QStringLiteral("I")).AsLargeInt();
-            h.reis = q.FieldByName(QStringLiteral("R")).AsLargeInt();
-            h.declared = q.FieldByName(QStringLiteral("X")).AsLargeInt();
-            h.toDeclare = q.FieldByName(QStringLiteral("T")).AsLargeInt();
+            h.direct = q.Fields(fD).AsLargeInt();
+            h.indirect = q.Fields(fI).AsLargeInt();
+            h.reis = q.Fields(fR).AsLargeInt();
+            h.declared = q.Fields(fX).AsLargeInt();
+            h.toDeclare = q.Fields(fT).AsLargeInt();
             b.byClient[h.client].push_back(int(b.hours.size()));
             b.hours.push_back(h);
         }

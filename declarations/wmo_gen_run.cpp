@@ -641,7 +641,8 @@ void TFWMO_GenDecl::KeepClaim() {
 // --- The indication query and its rows ----------------------------------------------------------
 
 bool TFWMO_GenDecl::ReadIndications(int OpdrId, int ClientId) {
-    // Fixed parts only; every value is bound.
+    // The values are the program's own numbers and dates, written as literals: the statement comes
+    // back in the text protocol, whose cells go into the rows as they are.
     const auto select = [&](int product) {
         const bool ozl = product == 0;
         const QString service = ozl ? QStringLiteral("zin") : QStringLiteral("omd");
@@ -658,27 +659,25 @@ bool TFWMO_GenDecl::ReadIndications(int OpdrId, int ClientId) {
                           "coalesce(os.IndirecteTijdDecl, 0) as IndirecteTijdDecl, %3 as Volwassen "
                           "from clienten cl join %4 s on s.Client_Id=cl.Ident join indhistory ind on ind.Client_Id=cl.Ident "
                           "join opdrachtgevers op on op.Ident=ind.Opdr_Id left join ondersteuning os on ind.O_Ident=os.Ident "
-                          "where ind.Deleted=0 and ind.Budget=0 and cl.Regio_Id=:Regio and ind.twStatus not in (0, 1, 2, 8) "
-                          "and cl.%2<>0 and ind.ZinPGB=%1 and (ind.Opdr_Id=:Opdr or :Opdr=0) and ind.BeginDate<=:MEnd "
-                          "and ind.EndDate>=:MStart and ind.Volwassen=:Volw")
+                          "where ind.Deleted=0 and ind.Budget=0 and cl.Regio_Id=%5 and ind.twStatus not in (0, 1, 2, 8) "
+                          "and cl.%2<>0 and ind.ZinPGB=%1 and (ind.Opdr_Id=%6 or %6=0) and ind.BeginDate<='%7' "
+                          "and ind.EndDate>='%8' and ind.Volwassen=%9")
                           .arg(product)
                           .arg(ozl ? QStringLiteral("pZin") : QStringLiteral("pOMD"))
                           .arg(ozl ? QStringLiteral("coalesce(os.Volwassen, ind.Volwassen)") : QStringLiteral("ind.Volwassen"))
-                          .arg(service);
-        if (ClientId != 0) sql += QStringLiteral(" and cl.Ident=:Client");
+                          .arg(service)
+                          .arg(run_->RegioId)
+                          .arg(OpdrId)
+                          .arg(run_->MonthEnd.date().toString(Qt::ISODate), run_->MonthStart.date().toString(Qt::ISODate))
+                          .arg(run_->IsJeugd ? 0 : 1);
+        if (ClientId != 0) sql += QStringLiteral(" and cl.Ident=") + QString::number(ClientId);
         return sql;
     };
     QStringList parts;
     if (OZL) parts << select(0);
     if (OMD) parts << select(6);
-    db::Params params{{QStringLiteral("Regio"), run_->RegioId},
-                      {QStringLiteral("Opdr"), OpdrId},
-                      {QStringLiteral("MEnd"), run_->MonthEnd.date()},
-                      {QStringLiteral("MStart"), run_->MonthStart.date()},
-                      {QStringLiteral("Volw"), run_->IsJeugd ? 0 : 1}};
-    if (ClientId != 0) params.push_back({QStringLiteral("Client"), ClientId});
     return Read(run_->QInd, parts.join(QStringLiteral(" Union ")) + QStringLiteral(" order by Achternaam, clIdent, IndIdent"),
-                params);
+                {});
 }
 
 void TFWMO_GenDecl::ReadAllParties() {
