@@ -151,7 +151,9 @@ public:
             // be written on its own now.
             throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
         }
-        if (c_.Execute(QStringLiteral("SAVEPOINT ") + name_).failed)
+        // Sent ahead: the part's first statement collects it, and a savepoint refused leaves the
+        // run's transaction only able to roll back, as a link lost would.
+        if (!c_.SendAhead(QStringLiteral("SAVEPOINT ") + name_))
             throw std::runtime_error("Een opdracht aan de database is mislukt.");
         savepoint_ = true;
     }
