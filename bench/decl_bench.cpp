@@ -88,6 +88,26 @@ qint64 Questions() {
     return q.Fields(1).AsLargeInt();
 }
 
+// A digest of what the last run wrote (headers, lines, the registrations' marks), keys as
+// positions: two builds' runs on the same data compare by it.
+QString Written() {
+    db::Query q(&FData->DBConnection);
+    q.SetSQL(QStringLiteral("set session group_concat_max_len = 100000000"));
+    q.ExecSQL();
+    q.SetSQL(QStringLiteral(
+        "select left(md5(concat_ws('#', "
+        "(select group_concat(concat_ws('|', Opdr_Id, Volwassen, Year, Period, coalesce(Opmerking, '')) order by Ident) from wmo), "
+        "(select group_concat(concat_ws('|', h.P, r.Client_Id, r.Ind_Id, r.BeginDate, r.EndDate, r.Eenheid, r.ProdAantal, "
+        "r.Tarief, r.FactuurBedrag, r.Error, r.ErrorMsg) order by r.Ident) from wmoreg r join (select Ident, row_number() "
+        "over (order by Ident) as P from wmo) h on h.Ident = r.WMO_Id), "
+        "(select group_concat(concat_ws('|', g.Ident, g.Ind_Id, g.Gedeclareerd, g.Declared, g.ToDeclare, coalesce(l.P, 0)) "
+        "order by g.Ident) from weeklogboek g left join (select Ident, row_number() over (order by Ident) as P from wmoreg) l "
+        "on l.Ident = g.Decl_Id), "
+        "(select group_concat(concat_ws('|', Ident, Vol) order by Ident) from indhistory))), 12)"));
+    q.Open();
+    return q.Fields(0).AsString();
+}
+
 using yardstick::CpuSeconds;
 using yardstick::Median;
 
@@ -154,7 +174,9 @@ void BM_GenereerAll(benchmark::State& state) {
     state.counters["headers"] = q.Fields(0).AsInteger();
     state.counters["lines"] = q.Fields(1).AsInteger();
     state.counters["hours_rows_marked"] = q.Fields(2).AsInteger();
-    state.SetLabel(QStringLiteral("%1, %2").arg(batched ? "batched" : "row by row", linked ? "tied" : "untied").toStdString());
+    state.SetLabel(QStringLiteral("%1, %2, written %3")
+                       .arg(batched ? "batched" : "row by row", linked ? "tied" : "untied", Written())
+                       .toStdString());
 }
 BENCHMARK(BM_GenereerAll)
     ->ArgNames({"batched", "tied"})
