@@ -46,6 +46,7 @@ constexpr const char* kGuardRow = R"(
         Omschrijving VARCHAR(60),
         Traject VARCHAR(60),
         Bedrag DECIMAL(10,2),
+        Budget DECIMAL(20,2),
         Akkoord TINYINT(1) NOT NULL DEFAULT 0,
         Teller INT,
         Datum DATE,
@@ -59,8 +60,8 @@ constexpr const char* kGuardRow = R"(
         Gewijzigd TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
         Zoek VARCHAR(60) AS (UPPER(Omschrijving)) VIRTUAL);
     SET SESSION sql_mode = '';
-    INSERT INTO dw_declaratie (Ident, Omschrijving, Traject, Bedrag, Teller, Datum, Nul, Precies, Gepland, Factor, Klein, Notitie, Bon)
-        VALUES (1, 'Reiskosten maart', 'Zwolle–Utrecht, cliënt Müller', 33.33, NULL, '2026-03-31', '0000-00-00',
+    INSERT INTO dw_declaratie (Ident, Omschrijving, Traject, Bedrag, Budget, Teller, Datum, Nul, Precies, Gepland, Factor, Klein, Notitie, Bon)
+        VALUES (1, 'Reiskosten maart', 'Zwolle–Utrecht, cliënt Müller', 33.33, 123456789012345678.91, NULL, '2026-03-31', '0000-00-00',
                 '2026-10-25 02:30:00.123456', '2026-10-25 02:30:00',
                 1.0 / 3, 0.1, CONCAT('Treinkaart Zwolle–Utrecht ', REPEAT('é', 3000)), REPEAT(x'00ff', 5000));
 )";
@@ -96,6 +97,9 @@ const GuardCase kGuardCases[] = {
      "Reiskosten maart"},
     {"a date-time in the hour autumn passes twice, changed meanwhile, is a change", "",
      "UPDATE dw_declaratie SET Gepland = '2026-10-25 03:30:00' WHERE Ident = 1", false, GuardOutcome::Changed,
+     "Reiskosten maart"},
+    {"an amount changed meanwhile in its last cent is a change, beyond a double's digits too", "",
+     "UPDATE dw_declaratie SET Budget = 123456789012345678.92 WHERE Ident = 1", false, GuardOutcome::Changed,
      "Reiskosten maart"},
     {"long text changed meanwhile is a change", "",
      "UPDATE dw_declaratie SET Notitie = CONCAT(Notitie, '.') WHERE Ident = 1", false, GuardOutcome::Changed,
