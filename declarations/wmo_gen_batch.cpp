@@ -54,6 +54,20 @@ void AppendInt(std::string& Out, qint64 v) {
     Out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
 }
 
+// A waiting mark the server can take from the registration itself: declared on a line, or left
+// open, with its hours as read (the direct hours, with the indirect ones for bit 1 and the
+// travel for bit 2) as its quantity, still tied to the indication it was read with. Bit 4 for a
+// declared one; -1 when the values must go as they are.
+int DerivedMark(const GenHours& now, const GenHours& read) {
+    if (now.indId != read.indId) return -1;
+    const bool declared = now.gedeclareerd == 1 && now.line >= 0 && now.declared == now.toDeclare;
+    const bool open = now.gedeclareerd == 0 && now.line < 0 && now.declId == 0 && now.declared == 0;
+    if (!declared && !open) return -1;
+    for (int k = 0; k < 4; ++k)
+        if (now.Uren(k & 1, k & 2) == now.toDeclare) return k | (declared ? 4 : 0);
+    return -1;
+}
+
 }  // namespace
 
 void TFWMO_GenDecl::ReadTariffs() {
@@ -231,15 +245,38 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
         // the join (straight_join): a scan of the registrations would lock every row it passes,
         // also the one another workstation is saving. The values are the program's own numbers
         // (keys, states, millionths), written as number literals.
+        // A waiting batch whose marks the server can take from the registrations sends only their
+        // keys, lines and kinds: less than half the text, and the server parses no amounts.
         QStringList updates;
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
+            std::vector<int> derived;
+            if (wait) {
+                for (qsizetype k = from; k < to; ++k) {
+                    const auto read = b.initial.constFind(changed[k]);
+                    const int kind = read == b.initial.cend() ? -1 : DerivedMark(marks[changed[k]], *read);
+                    if (kind < 0) break;
+                    derived.push_back(kind);
+                }
+                if (qsizetype(derived.size()) != to - from) derived.clear();
+            }
             std::string values;
             values.reserve(size_t(to - from) * 48);
             for (qsizetype k = from; k < to; ++k) {
                 const GenHours& h = marks[changed[k]];
                 const int declId = h.line >= 0 ? idOfLine.value(h.line) : h.declId;
                 values += k > from ? ",(" : "(";
+                if (!derived.empty()) {
+                    AppendInt(values, batchNo);
+                    values += ',';
+                    AppendInt(values, h.id);
+                    values += ',';
+                    AppendInt(values, declId);
+                    values += ',';
+                    AppendInt(values, derived[size_t(k - from)]);
+                    values += ')';
+                    continue;
+                }
                 if (wait) {
                     AppendInt(values, batchNo);
                     values += ',';
@@ -258,7 +295,9 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                 values += ')';
             }
             const QString tuples = QString::fromLatin1(values.data(), qsizetype(values.size()));
-            if (wait)
+            if (!derived.empty())
+                updates << QStringLiteral("insert into decl_marks (B, I, D, K) values ") + tuples;
+            else if (wait)
                 updates << QStringLiteral("insert into decl_marks (B, I, N, G, D, X, T) values ") + tuples;
             else
                 updates << QStringLiteral("update (with v (I, N, G, D, X, T) as (values ") + tuples +

@@ -398,8 +398,8 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
                        try {
                            const db::Result made = FData->DBConnection.Execute(QStringLiteral(
                                "create temporary table if not exists decl_marks (B int not null, I int not null, "
-                               "N int not null, G int not null, D int not null, X decimal(12,6) not null, "
-                               "T decimal(12,6) not null, primary key (I)) engine=MEMORY"));
+                               "N int null, G int null, D int not null, X decimal(12,6) null, T decimal(12,6) null, "
+                               "K tinyint null, primary key (I)) engine=MEMORY"));
                            run_->MarksTable = !made.failed && !FData->DBConnection.Execute(
                                                                     QStringLiteral("delete from decl_marks")).failed;
                        } catch (const std::exception& e) {
@@ -567,9 +567,7 @@ void TFWMO_GenDecl::FlushMarks() {
     r.Waiting.clear();
     // Gone with the link or rolled back by the server: so are the lines, and the commit tells.
     if (!c.InTransaction() || c.TransactionFailed()) return;
-    const QString apply = QStringLiteral(
-        "update decl_marks m straight_join weeklogboek w on w.Ident = m.I set w.Ind_Id = m.N, w.Gedeclareerd = m.G, "
-        "w.Decl_Id = m.D, w.Declared = m.X, w.ToDeclare = m.T");
+    const QString& apply = ApplyMarksSql();
     const QString clear = QStringLiteral("delete from decl_marks");
     // Anything else that goes wrong here leaves lines whose marks may be missing: the whole goes
     // back, and the commit tells that it was not kept.

@@ -131,6 +131,20 @@ struct TFWMO_GenDecl::Run {
     }
 };
 
+// How the waiting marks in decl_marks reach the registrations: the values as sent, or for a mark
+// sent with its kind K (bit 4 declared on line D, else left open; bits 1 and 2 the indirect and
+// travel hours counted) its state and hours taken from the registration's own columns.
+inline const QString& ApplyMarksSql() {
+    static const QString sql = [] {
+        const QString hours = QStringLiteral("w.DirecteUren + if(m.K & 1, w.IndirecteUren, 0) + if(m.K & 2, w.ReisUren, 0)");
+        return QStringLiteral("update decl_marks m straight_join weeklogboek w on w.Ident = m.I set w.Ind_Id = "
+                              "coalesce(m.N, w.Ind_Id), w.Gedeclareerd = coalesce(m.G, m.K >> 2), w.Decl_Id = m.D, "
+                              "w.Declared = coalesce(m.X, if(m.K & 4, ") +
+               hours + QStringLiteral(", 0)), w.ToDeclare = coalesce(m.T, ") + hours + u')';
+    }();
+    return sql;
+}
+
 // The writes of one batch or row: a transaction of their own, or in a run over all parties a
 // savepoint in the run's transaction (opened by the first part). Not kept, the part takes back
 // what it wrote and nothing else.

@@ -632,6 +632,12 @@ protected:
         CustomerExec("insert into weeklogboek (Client_Id, Product, Datum, DirecteUren, IndirecteUren, ReisUren, Gedeclareerd, "
                      "Ind_Id) values " + rows.join(','));
     }
+    // Every open registration tied to its client's first indication of its product, as the hours
+    // editor saves them: the batch then sends the marks it can leave to the server as kinds.
+    void Tie() const {
+        CustomerExec("update weeklogboek w set w.Ind_Id = (select min(i.Ident) from indhistory i where i.Client_Id = "
+                     "w.Client_Id and i.ZinPGB = w.Product) where w.Ind_Id = 0 and w.Gedeclareerd = 0");
+    }
     // Everything the run writes, with keys as positions so that two runs compare.
     static QString Written() {
         const auto pos = [](const QString& col) {
@@ -657,32 +663,36 @@ protected:
 };
 
 TEST_F(GenBatchTest, TheBatchWritesWhatRowByRowWrites) {
-    // Each way: a run, and a second run over what the first left open.
-    QString written[2][2];
-    QStringList said[2][2];
-    qint64 statements[2] = {0, 0};
-    for (const bool batched : {false, true}) {
-        SCOPED_TRACE(batched ? "batched" : "row by row");
-        Seed();
-        Gen().Batched = batched;
-        for (int run = 0; run < 2; ++run) {
-            messages->Clear();
-            const qint64 before = db::Sent().statements;
-            Gen().RunAll(1, 2025, 3, 4);
-            if (run == 0) statements[batched] = db::Sent().statements - before;
-            written[batched][run] = Written();
-            said[batched][run] = messages->Texts();
+    for (const bool tied : {false, true}) {
+        SCOPED_TRACE(tied ? "registrations tied" : "registrations untied");
+        // Each way: a run, and a second run over what the first left open.
+        QString written[2][2];
+        QStringList said[2][2];
+        qint64 statements[2] = {0, 0};
+        for (const bool batched : {false, true}) {
+            SCOPED_TRACE(batched ? "batched" : "row by row");
+            Seed();
+            if (tied) Tie();
+            Gen().Batched = batched;
+            for (int run = 0; run < 2; ++run) {
+                messages->Clear();
+                const qint64 before = db::Sent().statements;
+                Gen().RunAll(1, 2025, 3, 4);
+                if (run == 0) statements[batched] = db::Sent().statements - before;
+                written[batched][run] = Written();
+                said[batched][run] = messages->Texts();
+            }
+            Gen().Batched = true;
         }
-        Gen().Batched = true;
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(written[1][run], written[0][run]) << "run " << run;
+            EXPECT_EQ(said[1][run], said[0][run]) << "run " << run;
+        }
+        // Something was declared, and the batch took fewer statements for it.
+        EXPECT_GT(Count("wmoreg"), 10);
+        EXPECT_GT(Count("weeklogboek", "Gedeclareerd = 1"), 10);
+        EXPECT_LT(statements[1], statements[0]);
     }
-    for (int run = 0; run < 2; ++run) {
-        EXPECT_EQ(written[1][run], written[0][run]) << "run " << run;
-        EXPECT_EQ(said[1][run], said[0][run]) << "run " << run;
-    }
-    // Something was declared, and the batch took fewer statements for it.
-    EXPECT_GT(Count("wmoreg"), 10);
-    EXPECT_GT(Count("weeklogboek", "Gedeclareerd = 1"), 10);
-    EXPECT_LT(statements[1], statements[0]);
 }
 
 // A run over all parties commits each party's batch while it plans the next. When a party's marks
@@ -695,13 +705,17 @@ TEST_F(GenBatchTest, ARefusedPartyInARunOverAllPartiesKeepsNothingAndStopsTheRun
         const char* name;
         int client;              // whose marks are refused
         const char* adultsLeft;  // the adults' clients with lines after the refused run
+        bool tied = false;       // the registrations tied as the hours editor saves them
     };
     // Party 3 comes first (Müller's batch comes last of its adults, after Aalders, Berg, Bos,
     // Eris and Haan), party 4 after it (Claes' minutes and Faber's OMD).
-    const Case cases[] = {{"the first party refused", 1, "2,5,6,9,12"}, {"the last party refused", 7, "1,2,5,6,9,12"}};
+    const Case cases[] = {{"the first party refused", 1, "2,5,6,9,12"},
+                          {"the last party refused", 7, "1,2,5,6,9,12"},
+                          {"the first party refused, its marks left to the server", 1, "2,5,6,9,12", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seed();
+        if (c.tied) Tie();
         messages->Clear();
         CustomerExec(QString("create trigger weeklogboek_fails before update on weeklogboek for each row "
                              "begin if new.Client_Id = %1 and new.Gedeclareerd = 1 then "
