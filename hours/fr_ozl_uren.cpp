@@ -245,6 +245,8 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     GridInd->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 70, {}, QStringLiteral("dd-mm-yy"));
     GridInd->AddColumn(QStringLiteral("ProdCode"), QStringLiteral("Prod.code"), 60);
     GridInd->AddColumn(QStringLiteral("Ondersteuning"), QStringLiteral("Ondersteuning"), 160);
+    // Beside the budget and the gauges: up to the end date whole, the product and support scroll.
+    GridInd->KeepColumnsInView(5);
     GridInd->setContextMenuPolicy(Qt::CustomContextMenu);
     GridInd->SetRowStyle([this](int row, ui::CellStyle& s) {
         const int status = GridInd->Value(row, QStringLiteral("twStatus")).toInt();
@@ -272,6 +274,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     GridBudget->AddColumn(QStringLiteral("InzetStr"), QStringLiteral("Te decl."), 50, Qt::AlignRight);
     GridBudget->AddColumn(QStringLiteral("DeltaStr"), QStringLiteral("Verschil"), 50, Qt::AlignRight);
     GridBudget->AddColumn(QStringLiteral("DeltaPerStr"), QStringLiteral("Periode"), 50, Qt::AlignRight);
+    GridBudget->KeepColumnsInView(5);  // up to the difference; the period's figure may scroll
     GridBudget->SetRowStyle([this](int row, ui::CellStyle& s) {
         const int week = GridBudget->Value(row, QStringLiteral("Week")).toInt();
         s.background = ui::WinColor(((week - 1) / 4) % 2 == 0 ? 16242867 : 16576996);

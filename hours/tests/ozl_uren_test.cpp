@@ -28,6 +28,7 @@
 #include "platform/ui/tab_pager.h"
 #include "platform/ui/timeline.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -592,6 +594,34 @@ TEST_F(OzlUrenRepTest, TheReportIsFiledAsAPdfDocumentOrTheFailureIsTold) {
     TFWMOLogRep rep;
     ASSERT_TRUE(rep.Build(1, 0, van.date(), tot.date(), true));
     EXPECT_EQ(QFileInfo(rep.PdfName()).absolutePath(), QDir(TFCvsComProc::DocWorkFolder()).absolutePath());
+}
+
+}  // namespace
+namespace {
+
+// In the dossier of a 1024 wide window the indications show up to their end date and the weeks up
+// to their difference whole, beside the gauges, with the dates of real rows in them.
+TEST_F(OzlUrenTest, TheBudgetPanelsShowTheirMainColumnsWholeAtTheDefaultWidth) {
+    TFrWMOLogging::SetToday(QDate(2024, 1, 10));
+    for (int id : {100, 101, 102, 103, 104, 105}) Ind(id, "2023-03-01", "2023-12-31", 10);
+    Reg(1, "2023-03-02", 0, 2.2, 0, 100, 0, 7, 0, "Gesprek thuis");
+    auto f = Frame();
+    f->resize(975, 620);
+    f->show();
+    QApplication::sendPostedEvents();
+    f->layout()->activate();
+    struct Case {
+        ui::DBGrid* grid;
+        int columns;
+    } cases[] = {{f->GridInd, 5}, {f->GridBudget, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        int right = 0;
+        for (int i = 0; i < c.columns; ++i) right += c.grid->columnWidth(i);
+        EXPECT_LE(right, c.grid->viewport()->width());
+    }
+    EXPECT_GE(f->PGauges->width(), f->PGauges->minimumSizeHint().width());
+    f->Stop();
 }
 
 }  // namespace

@@ -154,11 +154,18 @@ int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width,
     return at;
 }
 
-void DBGrid::FitColumns() {
+int DBGrid::ColumnsWidth(int count) const {
     int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < ColumnCount(); ++i)
-        if (Column(i).width > 0) width += columnWidth(i);
-    setMinimumWidth(width);
+    for (int i = 0; i < std::min(count, ColumnCount()); ++i)
+        if (Column(i).width > 0 && !isColumnHidden(i)) width += columnWidth(i);
+    return width;
+}
+
+void DBGrid::FitColumns() { setMinimumWidth(ColumnsWidth(ColumnCount())); }
+
+void DBGrid::KeepColumnsInView(int count) {
+    columnsInView_ = count;
+    setMinimumWidth(ColumnsWidth(count));
 }
 
 int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int width) {
@@ -179,6 +186,7 @@ void DBGrid::ClearColumns() { model_->ClearColumns(); }
 void DBGrid::ApplyWidths() {
     for (int i = 0; i < ColumnCount(); ++i)
         if (Column(i).width > 0) setColumnWidth(i, FittedWidth(*this, i));
+    if (columnsInView_ > 0) setMinimumWidth(ColumnsWidth(columnsInView_));
 }
 
 void DBGrid::SetMultiSelect(bool on) {

@@ -34,6 +34,9 @@ public:
     void ClearColumns();
     // The grid is made at least as wide as all its columns, so no title is cut off at its right edge.
     void FitColumns();
+    // The grid is kept at least as wide as its first count columns, also after their values
+    // widened them, so these show whole beside other panels; the rest scroll.
+    void KeepColumnsInView(int count);
     int ColumnCount() const { return model_->ColumnCount(); }
     const GridColumn& Column(int column) const { return model_->Column(column); }
     int ColumnOfField(const QString& fieldName) const { return model_->ColumnOfField(fieldName); }
@@ -113,6 +116,7 @@ private:
     void FollowDataSet();
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void ApplyWidths();
+    int ColumnsWidth(int count) const;
 
     DBGrid* DropTargetAt(const QPoint& globalPosition, int& row) const;
 
@@ -125,6 +129,7 @@ private:
     bool leftPress_ = false;
     QPoint pressPos_;
     QStringList dropSources_;
+    int columnsInView_ = 0;
 };
 
 }  // namespace ui
