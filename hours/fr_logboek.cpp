@@ -479,7 +479,7 @@ void TFrLogboek::FilesDropped(const QStringList& Files) {
 TFLogboek::TFLogboek(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("FLogboek"));
     setWindowTitle(QStringLiteral("Urenregistratie"));
-    resize(1100, 700);
+    ResizeWithinScreen(1100, 700);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -886,7 +886,7 @@ TFMedwUrenReg::TFMedwUrenReg(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("FMedwUrenReg"));
     setWindowTitle(QStringLiteral("Persoonlijke urenregistraties"));
     setWindowFlag(Qt::Tool);
-    resize(1100, 760);
+    ResizeWithinScreen(1100, 760);
     BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
     BSluiten->setObjectName(QStringLiteral("BSluiten"));
     connect(BSluiten, &QPushButton::clicked, this, [this] { close(); });

@@ -80,7 +80,7 @@ void catalog::LogError(const char* where, const std::exception& e) {
 TFWMO_Product::TFWMO_Product(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFWMO_Product"));
     setWindowTitle(QStringLiteral("WMO/JW ondersteuningstarieven"));
-    resize(1100, 520);
+    ResizeWithinScreen(1100, 520);
     SetEnterNavigation(false);
 
     QOnderst = new db::Query(this);

@@ -13,7 +13,7 @@ TFVecozoBerichten* FVecozoBerichten = nullptr;
 TFVecozoBerichten::TFVecozoBerichten(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFVecozoBerichten"));
     setWindowTitle(QStringLiteral("Vecozo berichten verzenden en ontvangen"));
-    resize(1059, 549);
+    ResizeWithinScreen(1059, 549);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
 

@@ -45,7 +45,7 @@ QString TakenSql() {
 TFTakenProfiel::TFTakenProfiel(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFTakenProfiel"));
     // Both grids show their columns without scrolling.
-    resize(1120, 520);
+    ResizeWithinScreen(1120, 520);
     QProfielen = new db::Query(this);
     QProfielen->SetUpdateTable(QStringLiteral("taken_profiel"));
     QProfielen->SetKeyFields(QStringLiteral("Ident"));

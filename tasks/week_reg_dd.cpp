@@ -288,7 +288,7 @@ TFWeekRegDD::TFWeekRegDD(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(Grid, 1);
     layout->addWidget(help);
     layout->addLayout(bottom);
-    resize(1100, 600);
+    ResizeWithinScreen(1100, 600);
 
     connect(BRegWeek, &QPushButton::clicked, this, [this] { RunGuarded(QStringLiteral("RegWeek"), [this] { RegisterDays(-1); }); });
     connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(2); });

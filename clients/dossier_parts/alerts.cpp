@@ -151,7 +151,7 @@ void TFrAlerts::SetState(int value) {
 TFAlerts::TFAlerts(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFAlerts"));
     setWindowTitle(QStringLiteral("Signaleringen"));
-    resize(1166, 276);
+    ResizeWithinScreen(1166, 276);
     FrAlerts = new TFrAlerts(this);
     BHelp = new QToolButton(this);
     BHelp->setObjectName(QStringLiteral("BHelp"));

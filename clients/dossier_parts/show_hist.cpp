@@ -38,7 +38,7 @@ void ShowHistLogError(const char* where, const std::exception& e) {
 TFShowHist::TFShowHist(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFShowHist"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    resize(1126, 490);
+    ResizeWithinScreen(1126, 490);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
     QHist = new db::Query(this);

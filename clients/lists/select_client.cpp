@@ -51,7 +51,7 @@ QString VisibleRegions() {
 TFSelectClient::TFSelectClient(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSelectClient"));
     setWindowTitle(QStringLiteral("Selecteer cliënt"));
-    resize(1099, 455);
+    ResizeWithinScreen(1099, 455);
     QClients = new db::Query(this);
     QClients->setObjectName(QStringLiteral("QClients"));
     DSClients.SetDataSet(QClients);

@@ -37,7 +37,7 @@ QString CpAccountRegioFilter(const QString& field) {
 
 TFCPAccount::TFCPAccount(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFCPAccount"));
-    resize(1100, 520);
+    ResizeWithinScreen(1100, 520);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
     QAccounts = new db::Query(this);

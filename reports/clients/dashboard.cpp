@@ -261,7 +261,7 @@ TFDashboard::TFDashboard(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Dashboard"));
     setWindowFlag(Qt::Tool, true);
     setModal(false);
-    resize(1093, 669);
+    ResizeWithinScreen(1093, 669);
     auto* lay = new QVBoxLayout(this);
     pcDashboard = new QTabWidget(this);
     pcDashboard->setObjectName("pcDashboard");

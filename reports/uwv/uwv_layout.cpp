@@ -146,7 +146,7 @@ void TFUWVLayout::ClearItems() { UwvLayoutItems().clear(); }
 
 TFUWVLayout::TFUWVLayout(QWidget* parent)
     : TFRepLayout(QStringLiteral("TFUWVLayout"), QStringLiteral("UWV re-integratie overzichten"), Captions(), parent) {
-    resize(1078, 536);
+    ResizeWithinScreen(1078, 536);
     BNOK->setText(QStringLiteral("Annuleren"));
     BHelp = new QPushButton(QStringLiteral("Help"), this);
     BHelp->setObjectName(QStringLiteral("BHelp"));
