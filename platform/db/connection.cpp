@@ -28,6 +28,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <list>
 #include <mutex>
@@ -546,13 +549,23 @@ void SetTime(MYSQL_TIME& t, const QDate& d, const QTime& tm, enum_mysql_timestam
     t.time_type = type;
 }
 
-// Appends s as UTF-8: ASCII as it is, anything else through Qt's encoder.
+// s as UTF-8 in out: ASCII as it is (eight characters at a time), anything else through Qt's
+// encoder.
 void PutUtf8(std::string& out, QStringView s) {
     const qsizetype n = s.size();
     out.resize(static_cast<size_t>(n));
     char* o = out.data();
     const char16_t* p = s.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xff80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128())) != 0xffff) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; i < n; ++i) {
         if (p[i] >= 0x80) {
             const QByteArray utf8 = s.toUtf8();
             out.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -632,12 +645,12 @@ struct BoundParams {
     }
 
     void Bind(size_t i, const QVariant& v, const QString& name) {
-        if (!v.isValid() || v.isNull()) {
+        const QMetaType type = v.metaType();
+        if (!type.isValid() || v.isNull()) {
             SetNull(i);
             return;
         }
-        const int type = v.typeId();
-        switch (type) {
+        switch (type.id()) {
         case QMetaType::QString: SetText(i, *static_cast<const QString*>(v.constData())); return;
         case QMetaType::LongLong: ints[i] = *static_cast<const qlonglong*>(v.constData()); break;
         case QMetaType::Bool: case QMetaType::Int: case QMetaType::Short:
