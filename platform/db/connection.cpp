@@ -1342,6 +1342,9 @@ bool Connection::Impl::PeerClosed() const {
 
 Result Connection::Impl::Run(const QString& sql, const ParamValues& params, RowStore* into) {
     const ScannedSql scanned = Scanned(sql);
+    if (!params.named && params.inOrder.size() != static_cast<size_t>(scanned.names.size()))
+        throw DbError(QStringLiteral("The statement has %1 parameters, %2 values were given")
+                          .arg(scanned.names.size()).arg(params.inOrder.size()));
     if (scanned.names.isEmpty()) return RunText(scanned.text, into);
     return RunPrepared(scanned, params, into);
 }
@@ -1456,9 +1459,7 @@ namespace {
 // otherwise by name, case-insensitive without the colon, a later value of the same name winning.
 void BindValues(BoundParams& bound, const ScannedSql& scanned, const Connection::ParamValues& values) {
     const size_t count = static_cast<size_t>(scanned.names.size());
-    if (!values.named) {
-        if (values.inOrder.size() != count)
-            throw DbError(QStringLiteral("The statement has %1 parameters, %2 values were given").arg(count).arg(values.inOrder.size()));
+    if (!values.named) {  // as many as there are parameters (Run)
         for (size_t i = 0; i < count; ++i) bound.Bind(i, *values.inOrder[i], scanned.names[static_cast<qsizetype>(i)]);
         return;
     }

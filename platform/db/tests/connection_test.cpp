@@ -829,6 +829,7 @@ TEST_F(ConnectionDb, AKeptStatementStoresEachRunsOwnValues) {
     const QVariant one = qint64(1);
     const QVariant* tooFew[] = {&one, &one};
     EXPECT_THROW(C().Execute(insert, tooFew), DbError);
+    EXPECT_THROW(C().Execute("DELETE FROM ct_place", tooFew), DbError);  // none to give them to
     EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM ct_place").rows.at(0).at(0).toLongLong(), std::size(rows));
     C().Execute("DROP TABLE ct_place");
 }
