@@ -14,6 +14,9 @@ QString EditText(const db::Field& field) {
         return v.toString();
     case db::FieldType::Decimal:
         return FormatValue(v, {}, true);
+    case db::FieldType::Time:
+        // Times of day are kept to the minute: "14:00", not "14:00:00".
+        return FormatValue(v, QStringLiteral("hh:nn"));
     default:
         return FormatValue(v);
     }

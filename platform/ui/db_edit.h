@@ -8,7 +8,7 @@
 
 namespace ui {
 
-// Shows the field as text (numbers with a decimal comma, dates dd-mm-yyyy); typing puts the
+// Shows the field as text (numbers with a decimal comma, dates dd-mm-yyyy, times hh:mm); typing puts the
 // dataset in edit (AutoEdit) and the text is written when the edit finishes (Enter, leaving the
 // control, the form's accept or the dataset's post). An input mask (setInputMask) is applied as
 // typed; a masked edit with nothing typed writes an empty text (NULL for non-text fields).

@@ -153,6 +153,32 @@ TEST_F(DBControlsTest, TypingStartsTheEditAndPostingWritesPendingText) {
     EXPECT_TRUE(edit.isReadOnly());
 }
 
+// A time of day shows to the minute, as the user types it, and a typed time is stored as such.
+TEST_F(DBControlsTest, ATimeShowsAndIsTypedToTheMinute) {
+    db::MemTable meetings;
+    meetings.AddField("Tijd", FieldType::Time);
+    meetings.CreateDataSet();
+    meetings.AppendRecord({QTime(14, 0)});
+    meetings.AppendRecord({QTime(7, 20)});
+    meetings.AppendRecord({QVariant()});
+    db::DataSource ds(&meetings);
+    ui::DBEdit edit;
+    edit.SetDataSource(&ds);
+    edit.SetDataField("Tijd");
+    edit.show();
+    const char* shown[] = {"14:00", "07:20", ""};
+    meetings.First();
+    for (const char* text : shown) {
+        EXPECT_EQ(edit.text(), text);
+        meetings.Next();
+    }
+    meetings.First();
+    ui::drive::Type(&edit, "9:05");
+    meetings.Post();
+    EXPECT_EQ(meetings.FieldByName("Tijd").AsTime(), QTime(9, 5));
+    EXPECT_EQ(edit.text(), "09:05");
+}
+
 TEST_F(DBControlsTest, ControlsFollowRowChangesAndFieldChanges) {
     db::DataSource ds(&clients);
     ui::DBEdit name;
