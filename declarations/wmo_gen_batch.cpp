@@ -112,8 +112,15 @@ void TFWMO_GenDecl::LoadBatch() {
     // back in the text protocol, whose cells go into the rows as they are (a bound one's go
     // through a variant each). In the order of the client's index with its product (the planning
     // walks a client's rows of one product at a time, by date and key): no sort on the server.
-    const QString month = QStringLiteral("Datum>='%1' and Datum<='%2'")
-                              .arg(r.MonthStart.date().toString(Qt::ISODate), r.MonthEnd.date().toString(Qt::ISODate));
+    // Only the products the indication query declares (0 for OZL, 6 for OMD): with the product
+    // the client's index bounds the month, where the client's other products and earlier years
+    // were read and dropped (on a table of a few years, a scan of the whole table).
+    QStringList products;
+    if (OZL) products << QStringLiteral("0");
+    if (OMD) products << QStringLiteral("6");
+    const QString month = QStringLiteral("Datum>='%1' and Datum<='%2' and Product in (%3)")
+                              .arg(r.MonthStart.date().toString(Qt::ISODate), r.MonthEnd.date().toString(Qt::ISODate),
+                                   products.isEmpty() ? QStringLiteral("0, 6") : products.join(QStringLiteral(", ")));
     for (qsizetype from = 0; from < b.clients.size(); from += kClientsPerRead) {
         const QString in = InList(b.clients, from, std::min(b.clients.size(), from + kClientsPerRead));
         Read(q,

@@ -582,7 +582,8 @@ TEST_F(GenRunTest, UndoingACreditRestoresTheCreditedLine) {
 // hours) between rows it leaves to the statement-by-statement path (day parts that split an
 // hour, a limit with its remark, pieces, a whole-duration bundle), a tariff change on the 20th,
 // travel hours that count, hours on the last Sunday of March and on month ends, 7:20 hours, a
-// blocked and a foreign-tied registration. The batch writes what row by row writes.
+// blocked and a foreign-tied registration, a contract's hours. The batch writes what row by row
+// writes.
 class GenBatchTest : public GenRunTest {
 protected:
     void Seed() const {
@@ -627,6 +628,7 @@ protected:
         reg(10, 6, "2025-03-31", "1.5", "1");
         reg(1, 0, "2025-03-12", "5", "0", 2);      // blocked
         reg(1, 0, "2025-03-13", "6", "0", 0, 999);  // tied to another indication
+        reg(1, 1, "2025-03-18", "2");               // a contract's hours: not this run's
         reg(2, 0, "2025-03-27", "4");
         reg(2, 0, "2025-04-03", "6");
         CustomerExec("insert into weeklogboek (Client_Id, Product, Datum, DirecteUren, IndirecteUren, ReisUren, Gedeclareerd, "
@@ -635,8 +637,9 @@ protected:
     // Every open registration tied to its client's first indication of its product, as the hours
     // editor saves them: the batch then sends the marks it can leave to the server as kinds.
     void Tie() const {
-        CustomerExec("update weeklogboek w set w.Ind_Id = (select min(i.Ident) from indhistory i where i.Client_Id = "
-                     "w.Client_Id and i.ZinPGB = w.Product) where w.Ind_Id = 0 and w.Gedeclareerd = 0");
+        CustomerExec("update weeklogboek w join (select Client_Id, ZinPGB, min(Ident) as Ident from indhistory group by "
+                     "Client_Id, ZinPGB) i on i.Client_Id = w.Client_Id and i.ZinPGB = w.Product set w.Ind_Id = i.Ident "
+                     "where w.Ind_Id = 0 and w.Gedeclareerd = 0");
     }
     // Everything the run writes, with keys as positions so that two runs compare.
     static QString Written() {
