@@ -40,6 +40,7 @@ protected:
 
 private:
     [[noreturn]] static void Exit() {
+        startup::ReportReady();
         std::fflush(nullptr);
         std::_Exit(0);
     }

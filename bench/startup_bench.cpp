@@ -1,6 +1,7 @@
-// Start-up of orvat as whole processes, in turns in the same run, medians of several runs of each,
-// wall and processor time. The headline: from starting the process until orvat's login can check
-// a password (its dialog painted, the link up and every step the check needs done:
+// Start-up of orvat, in turns in the same run, medians of several runs of each, wall and processor
+// time, each process measured from its spawn up to the moment it reports itself ready on a pipe
+// (ORVAT_READY_FD: the steady clock and its own processor time then), the whole process beside it.
+// The headline: from starting the process until orvat's login can check a password (its dialog painted, the link up and every step the check needs done:
 // ORVAT_EXIT_AT_READY) against the least any such login must do: a window with the same two
 // faces (a line of text, a line in italics) that makes, beside it on a thread, one raw
 // Connector/C connection over TLS with the client certificate to the same server
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,12 +30,20 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -63,6 +71,7 @@ protected:
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && (name_.isEmpty() || w->window()->objectName() == name_)) {
                 Mark("painted");
+                startupbench::ReportReady();
                 std::fflush(nullptr);
                 std::_Exit(0);
             }
@@ -140,37 +149,106 @@ struct Trace {
     }
 };
 
-// The processor time (user and system) of the ended child processes so far, in milliseconds.
-double ChildrenCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
+// One run of a process, in milliseconds from its spawn: up to the moment it reported ready
+// (ORVAT_READY_FD: orvat's login ready, the windows' paint, the raw link's window painted and
+// connected) and up to its end, each with its processor time (all threads, user and system).
+struct Times {
+    double ready = -1, readyCpu = 0;  // the process's own report; -1 when it gave none
+    double whole = -1, wholeCpu = 0;  // as the parent sees the process end
+    bool Failed() const { return whole < 0; }
+    double Wall() const { return ready >= 0 ? ready : whole; }
+    double Cpu() const { return ready >= 0 ? readyCpu : wholeCpu; }
+};
 
-// Milliseconds from the start of the process to its end; negative when it failed. With a trace,
-// the process is told its start time and its marks are collected. cpu: its processor time.
-double TimeProcess(const QString& program, const QStringList& arguments, QProcessEnvironment env, Trace* trace,
-                   double& cpu) {
-    const double cpuBefore = ChildrenCpuMs();
-    QProcess p;
-    if (trace) env.insert("ORVAT_STARTUP_TRACE", QString::number(SteadyNs()));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(trace ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-    if (trace) p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(program, arguments);
-    const bool finished = p.waitForFinished(120000);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (trace) trace->Add(p.readAllStandardError());
-    cpu = ChildrenCpuMs() - cpuBefore;
-    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
+double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+
+// Spawns the process with a pipe on descriptor 3 for its ready report and the spawn's time on the
+// same clock as the report's, so both sides are measured the same way up to their ready moment;
+// the whole process is timed beside it. With a trace, the process is told its start time and its
+// marks are collected. Fails (whole < 0) on a non-zero exit or after two minutes.
+Times TimeProcess(const QString& program, const QStringList& arguments, QProcessEnvironment env, Trace* trace) {
+    Times t;
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return t;
+    // Away from descriptor 3, which the child's copy takes.
+    if (ready[1] <= 3) {
+        const int moved = fcntl(ready[1], F_DUPFD_CLOEXEC, 10);
+        close(ready[1]);
+        ready[1] = moved;
     }
-    return ms;
+    char errName[] = "/tmp/startup_bench-XXXXXX";
+    const int err = trace ? mkostemp(errName, O_CLOEXEC) : -1;
+    if (err >= 0) unlink(errName);
+    env.insert("ORVAT_READY_FD", "3");
+    // The clock starts here for the trace, the ready report and the whole process alike.
+    const qint64 spawned = SteadyNs();
+    if (trace) env.insert("ORVAT_STARTUP_TRACE", QString::number(spawned));
+    std::vector<QByteArray> envText, argText;
+    for (const QString& kv : env.toStringList()) envText.push_back(kv.toLocal8Bit());
+    argText.push_back(program.toLocal8Bit());
+    for (const QString& a : arguments) argText.push_back(a.toLocal8Bit());
+    std::vector<char*> envp, argv;
+    for (QByteArray& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (QByteArray& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, 2);
+    pid_t pid = 0;
+    const int spawnRc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    auto cleanUp = [&] {
+        close(ready[0]);
+        if (err >= 0) close(err);
+    };
+    if (spawnRc != 0) {
+        std::fprintf(stderr, "startup_bench: cannot start %s: %s\n", argv[0], std::strerror(spawnRc));
+        cleanUp();
+        return t;
+    }
+    // The report is read as it comes; the process may end long after it.
+    QByteArray report;
+    bool timedOut = false;
+    for (;;) {
+        pollfd p{ready[0], POLLIN, 0};
+        const int rc = poll(&p, 1, 120000);
+        if (rc == 0) {
+            timedOut = true;
+            break;
+        }
+        if (rc < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        char buf[256];
+        const ssize_t n = read(ready[0], buf, sizeof buf);
+        if (n <= 0) break;  // every copy of the write end closed: the process has ended
+        report.append(buf, n);
+    }
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    rusage use{};
+    while (wait4(pid, &status, 0, &use) < 0 && errno == EINTR) {
+    }
+    const double whole = double(SteadyNs() - spawned) / 1e6;
+    if (trace && err >= 0) {
+        QFile file;
+        if (lseek(err, 0, SEEK_SET) == 0 && file.open(err, QIODevice::ReadOnly)) trace->Add(file.readAll());
+    }
+    cleanUp();
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
+    t.whole = whole;
+    t.wholeCpu = Ms(use.ru_utime) + Ms(use.ru_stime);
+    long long at = 0, cpu = 0;
+    if (std::sscanf(report.constData(), "ready %lld %lld", &at, &cpu) == 2) {
+        t.ready = double(at - spawned) / 1e6;
+        t.readyCpu = double(cpu) / 1e6;
+    }
+    return t;
 }
 
 }  // namespace
@@ -224,47 +302,63 @@ int main(int argc, char** argv) {
     const bool tracing = parser.isSet(traceOption);
     Trace trivialTrace, orvatTrace, linkTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu, faces, facesCpu, link, linkCpu;
+    // Each program's runs; wall and processor time up to its ready report (or its end, for a
+    // program that gives none), and of the whole process.
+    struct Series {
+        std::vector<double> wall, cpu, wholeWall, wholeCpu;
+        bool allReported = true;
+        void Add(const Times& t) {
+            wall.push_back(t.Wall());
+            cpu.push_back(t.Cpu());
+            wholeWall.push_back(t.whole);
+            wholeCpu.push_back(t.wholeCpu);
+            allReported = allReported && t.ready >= 0;
+        }
+    };
+    Series trivial, login, text, faces, link;
     for (int i = 0; i < n; ++i) {
-        double cpuA = 0, cpuB = 0, cpuC = 0, cpuD = 0, cpuE = 0;
-        const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env, &trivialTrace, cpuA);
-        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace, cpuB);
-        const double e = TimeProcess(linkWindow, {}, linkEnv, &linkTrace, cpuE);
-        const double c = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-text"}, env, nullptr, cpuC);
-        const double d = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-faces"}, env, nullptr, cpuD);
-        if (a < 0 || b < 0 || c < 0 || d < 0 || e < 0) {
+        const QString self = QCoreApplication::applicationFilePath();
+        const Times a = TimeProcess(self, {"--trivial"}, env, &trivialTrace);
+        const Times b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace);
+        const Times e = TimeProcess(linkWindow, {}, linkEnv, &linkTrace);
+        const Times c = TimeProcess(self, {"--trivial-text"}, env, nullptr);
+        const Times d = TimeProcess(self, {"--trivial-faces"}, env, nullptr);
+        if (a.Failed() || b.Failed() || c.Failed() || d.Failed() || e.Failed()) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
-        link.push_back(e);
-        linkCpu.push_back(cpuE);
-        trivial.push_back(a);
-        login.push_back(b);
-        text.push_back(c);
-        trivialCpu.push_back(cpuA);
-        loginCpu.push_back(cpuB);
-        textCpu.push_back(cpuC);
-        faces.push_back(d);
-        facesCpu.push_back(cpuD);
+        trivial.Add(a);
+        login.Add(b);
+        link.Add(e);
+        text.Add(c);
+        faces.Add(d);
     }
-    const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
-    const double k = Median(link), kc = Median(linkCpu);
+    const double l = Median(login.wall), lc = Median(login.cpu), k = Median(link.wall), kc = Median(link.cpu);
+    const double t = Median(trivial.wall), tc = Median(trivial.cpu);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     // The processor time depends less on what else the machine runs than the wall time does.
-    std::printf("                                    wall ms   cpu ms (medians of %d)\n", n);
-    std::printf("orvat login ready for a password   %8.1f %8.1f\n", l, lc);
-    std::printf("two faces and a raw TLS link       %8.1f %8.1f\n", k, kc);
-    std::printf("ratio (goal 1.3x)                  %8.2f %8.2f x\n\n", k > 0 ? l / k : 0.0, kc > 0 ? lc / kc : 0.0);
+    std::printf("                                    wall ms   cpu ms (medians of %d, up to the ready report)\n", n);
+    std::printf("orvat login ready for a password   %8.1f %8.1f%s\n", l, lc,
+                login.allReported ? "" : "   (no ready report from every run: up to the end)");
+    std::printf("two faces and a raw TLS link       %8.1f %8.1f%s\n", k, kc,
+                link.allReported ? "" : "   (no ready report from every run: up to the end)");
+    std::printf("ratio (goal 1.3x)                  %8.2f %8.2f x\n", ratio(l, k), ratio(lc, kc));
+    // The same up to each process's end, which the user does not wait for.
+    const double lw = Median(login.wholeWall), lwc = Median(login.wholeCpu), kw = Median(link.wholeWall),
+                 kwc = Median(link.wholeCpu);
+    std::printf("whole processes: orvat %.1f / %.1f, the window with the link %.1f / %.1f: %.2f / %.2f x\n\n", lw, lwc,
+                kw, kwc, ratio(lw, kw), ratio(lwc, kwc));
     std::printf("orvat login painted (trace)        %8.1f\n", orvatTrace.At("painted"));
     std::printf("trivial Qt window painted          %8.1f %8.1f   orvat ready against it: %.2f / %.2f x\n", t, tc,
-                t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
-    // Beside it, a window with one line of text: its first paint loads the fonts as the login does.
-    const double x = Median(text), xc = Median(textCpu);
-    std::printf("trivial window with text    %8.1f %8.1f   orvat against it: %.2f / %.2f x\n", x, xc, x > 0 ? l / x : 0.0,
-                xc > 0 ? lc / xc : 0.0);
+                ratio(l, t), ratio(lc, tc));
+    // Beside it, a window with one line of text: its first paint loads the fonts as the login's does.
+    const double x = Median(text.wall), xc = Median(text.cpu);
+    std::printf("trivial window with text    %8.1f %8.1f   orvat against it: %.2f / %.2f x\n", x, xc, ratio(l, x),
+                ratio(lc, xc));
     // And with the two faces orvat's first windows need: what is left above it is orvat's own.
-    const double f = Median(faces), fc = Median(facesCpu);
+    const double f = Median(faces.wall), fc = Median(faces.cpu);
     std::printf("window with orvat's faces   %8.1f %8.1f   %.2f / %.2f x of the trivial one; orvat against it: %.2f / %.2f x\n",
-                f, fc, t > 0 ? f / t : 0.0, tc > 0 ? fc / tc : 0.0, f > 0 ? l / f : 0.0, fc > 0 ? lc / fc : 0.0);
+                f, fc, ratio(f, t), ratio(fc, tc), ratio(l, f), ratio(lc, fc));
     // Where orvat's time goes, as medians of each step over the runs.
     const double beforeMain = orvatTrace.At("main");
     // The login shows while the connections are made; a program that waits for them first

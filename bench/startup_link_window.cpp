@@ -40,6 +40,7 @@ void Done(bool& which) {
     which = true;
     if (painted && connected) {
         Mark("ready");
+        startupbench::ReportReady();
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -177,8 +177,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace startup {
@@ -276,6 +279,22 @@ void LoginReady() {
 }
 
 void SetLoginReadyHook(std::function<void()> hook) { LoginReadyHook() = std::move(hook); }
+
+void ReportReady() {
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue("ORVAT_READY_FD", &ok);
+    if (!ok || fd < 0) return;
+    timespec now{}, cpu{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    char line[80];
+    const int n = std::snprintf(line, sizeof line, "ready %lld %lld\n",
+                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                                static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+    if (n > 0 && ::write(fd, line, static_cast<size_t>(n)) < 0) {
+        // Only a benchmark asks; it reports the missing line itself.
+    }
+}
 
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {

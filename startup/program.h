@@ -51,6 +51,10 @@ void TraceMark(const char* what);
 // Marks "login ready" and runs the hook (app/main.cpp's exit for bench/startup_bench), if any.
 void LoginReady();
 void SetLoginReadyHook(std::function<void()> hook);
+// With ORVAT_READY_FD naming a file descriptor (bench/startup_bench), writes one line
+// "ready <steady clock ns> <processor ns>" to it: the moment the user could go on and the
+// process's processor time (all threads) up to it, so that the process's end is not counted.
+void ReportReady();
 
 // Before the load phase: makes the data module, the account registry and the start-up
 // housekeeping (the program folder set, an interrupted update finished or undone), and begins
