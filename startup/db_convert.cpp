@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/user_login.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -17,26 +18,53 @@ namespace {
 
 QString DbConvertWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// Columns that came without a conversion level.
+struct Column {
+    const char* table;
+    const char* name;
+    const char* definition;
+};
+constexpr Column kColumns[] = {{"medewerkers", "Step2FA", "BIGINT NOT NULL DEFAULT 0"}};
+
+// Whether the current login may pass rights on, asked of the server, which shows a login only its
+// own rights; with its name ("user@host") as the server knows it.
+QString GrantableQuery() {
+    return QStringLiteral(
+        "(select count(*) from information_schema.user_privileges where grantee=g.name "
+        "and is_grantable='YES') + "
+        "(select count(*) from information_schema.schema_privileges where grantee=g.name "
+        "and table_schema=database() and is_grantable='YES') + "
+        "(select count(*) from information_schema.table_privileges where grantee=g.name "
+        "and table_schema=database() and table_name='medewerkers' and is_grantable='YES')");
+}
+QString LoginTable() {
+    return QStringLiteral(
+        "(select current_user() as cu, concat(char(39), substring_index(current_user(), '@', 1), char(39, 64, 39), "
+        "substring_index(current_user(), '@', -1), char(39)) as name) g");
+}
+
 // A database made before the read-only login stored its two-factor data lacks the grant that lets
 // it; it is given when this database's login may pass that right on, otherwise it is made where
 // the logins are made.
+void GrantReadOnlyWrite(db::Query& Query1, const QString& login, bool grantable) {
+    const qsizetype at = login.lastIndexOf(QLatin1Char('@'));
+    if (!grantable || at <= 0) return;
+    try {
+        FData->RunSQL(Query1, userlogin::ReadOnlyWriteGrant({}, login.left(at) + QStringLiteral("_RO"), login.mid(at + 1)));
+        Query1.Close();
+    } catch (const std::exception& e) {
+        Query1.Close();
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.AddReadOnlyGrant>: ") + DbConvertWhat(e));
+    }
+}
+
 void AddReadOnlyGrant(db::Query& Query1, db::Query& Query2) {
-    // The server shows a login only its own rights, so whether it may grant is asked first: no
-    // refused statement and no log line at every start of a workstation whose login may not.
+    // Whether it may grant is asked first: no refused statement and no log line at every start of
+    // a workstation whose login may not.
     try {
         const int failures = FData->FailCount();
-        if (!FData->SetSQL(Query2,
-                           QStringLiteral(
-                               "Select g.cu, "
-                               "(select count(*) from information_schema.user_privileges where grantee=g.name "
-                               "and is_grantable='YES') + "
-                               "(select count(*) from information_schema.schema_privileges where grantee=g.name "
-                               "and table_schema=database() and is_grantable='YES') + "
-                               "(select count(*) from information_schema.table_privileges where grantee=g.name "
-                               "and table_schema=database() and table_name='medewerkers' and is_grantable='YES') "
-                               "as grantable from (select current_user() as cu, concat(char(39), "
-                               "substring_index(current_user(), '@', 1), char(39, 64, 39), "
-                               "substring_index(current_user(), '@', -1), char(39)) as name) g")) ||
+        if (!FData->SetSQL(Query2, QStringLiteral("Select g.cu, ") + GrantableQuery() + QStringLiteral(" as grantable from ") +
+                                       LoginTable()) ||
             FData->FailCount() != failures) {
             Query2.Close();
             return;
@@ -44,10 +72,7 @@ void AddReadOnlyGrant(db::Query& Query1, db::Query& Query2) {
         const QString login = Query2.FieldByName(QStringLiteral("cu")).AsString();
         const bool grantable = Query2.FieldByName(QStringLiteral("grantable")).AsInteger() > 0;
         Query2.Close();
-        const qsizetype at = login.lastIndexOf(QLatin1Char('@'));
-        if (!grantable || at <= 0) return;
-        FData->RunSQL(Query1, userlogin::ReadOnlyWriteGrant({}, login.left(at) + QStringLiteral("_RO"), login.mid(at + 1)));
-        Query1.Close();
+        GrantReadOnlyWrite(Query1, login, grantable);
     } catch (const std::exception& e) {
         Query1.Close();
         FData->SysLog(1, QStringLiteral("<TFDBConvert.AddReadOnlyGrant>: ") + DbConvertWhat(e));
@@ -82,13 +107,47 @@ const std::vector<TFDBConvert::Step>& TFDBConvert::Steps() {
     return steps;
 }
 
+bool TFDBConvert::CheckTogether(db::Query& Query1, int& level) {
+    // Each column named in a subquery that reads no row: a missing one fails the statement.
+    QString columns;
+    for (const Column& c : kColumns)
+        columns += QStringLiteral(", (select %1.%2 from %1 limit 0) as c_%2").arg(QLatin1String(c.table), QLatin1String(c.name));
+    const QString sql = QStringLiteral("Select g.cu, ") + GrantableQuery() +
+                        QStringLiteral(" as grantable, exists(select 1 from syspar) as settings, "
+                                       "(select DBVersion from syspar order by Ident limit 1) as level") +
+                        columns + QStringLiteral(" from ") + LoginTable();
+    db::Result r;
+    try {
+        r = FData->DBConnection.Execute(sql);
+    } catch (const db::DbError&) {
+        return false;
+    }
+    if (r.failed || r.rows.size() != 1 || r.rows[0].size() < 4) return false;
+    const QVector<QVariant>& row = r.rows[0];
+    GrantReadOnlyWrite(Query1, row[0].toString(), row[1].toLongLong() > 0);
+    if (row[2].toLongLong() == 0) {
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: the settings row is missing"));
+        level = -1;
+    } else {
+        level = row[3].toInt();  // an empty level is 0
+    }
+    return true;
+}
+
+void TFDBConvert::RunChecks(db::Query& Query1, db::Query& Query2, int& level) {
+    if (CheckTogether(Query1, level)) return;
+    AddMissingColumns(Query1, Query2);
+    AddReadOnlyGrant(Query1, Query2);
+    level = ReadDBVersion(Query2);
+}
+
 void TFDBConvert::CheckOnLink() {
     if (!FData) return;
     try {
         db::Query q1(&FData->DBConnection), q2(&FData->DBConnection);
-        AddMissingColumns(q1, q2);
-        AddReadOnlyGrant(q1, q2);
-        checkedLevel = ReadDBVersion(q2);
+        int level = -1;
+        RunChecks(q1, q2, level);
+        checkedLevel = level;
     } catch (const std::exception& e) {
         // Not checked: Convert checks on its own thread.
         FData->SysLog(1, QStringLiteral("<TFDBConvert.CheckOnLink>: ") + DbConvertWhat(e));
@@ -99,11 +158,7 @@ void TFDBConvert::Convert() {
     if (!FData) return;
     for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
     int current = checkedLevel.exchange(-2);
-    if (current == -2) {
-        AddMissingColumns(*Query1, *Query2);
-        AddReadOnlyGrant(*Query1, *Query2);
-        current = GetDBVersion();
-    }
+    if (current == -2) RunChecks(*Query1, *Query2, current);
     if (current < 0) return;
     for (const Step& step : Steps()) {
         if (current >= step.level) continue;
@@ -164,15 +219,8 @@ void TFDBConvert::SetDBVersion(int Level) {
 }
 
 void TFDBConvert::AddMissingColumns(db::Query& Query1, db::Query& Query2) {
-    // Columns that came without a conversion level; looked up first, so a database that has
-    // them sees no DDL at all.
-    struct Column {
-        const char* table;
-        const char* name;
-        const char* definition;
-    };
-    static const Column columns[] = {{"medewerkers", "Step2FA", "BIGINT NOT NULL DEFAULT 0"}};
-    for (const Column& c : columns) {
+    // Looked up first, so a database that has them sees no DDL at all.
+    for (const Column& c : kColumns) {
         try {
             const int failures = FData->FailCount();
             if (FData->SetSQL(Query2,

@@ -60,6 +60,12 @@ private:
     bool RunStep(const Step& step);
     void SetDBVersion(int Level);
     static void ResetQuery(db::Query& Q);
+    // The checks of Convert: in one statement when the database has every column, otherwise one
+    // by one (the missing column added). level: the stored level, -1 when it cannot be read.
+    static void RunChecks(db::Query& Query1, db::Query& Query2, int& level);
+    // The three checks in one round trip; false, with nothing done or logged, when the statement
+    // fails (a missing column fails it) or gives no row.
+    static bool CheckTogether(db::Query& Query1, int& level);
     // Adds the columns a database made before them lacks (information_schema first, no DDL when there).
     static void AddMissingColumns(db::Query& Query1, db::Query& Query2);
     static int ReadDBVersion(db::Query& Q);

@@ -3,6 +3,7 @@
 #include "startup/db_convert.h"
 
 #include "core/tests/core_db_fixture.h"
+#include "platform/db/link_state.h"
 
 #include <QEvent>
 
@@ -240,6 +241,35 @@ TEST_F(DbConvertTest, TheChecksOnTheLinksThreadLeaveConvertTheSteps) {
         CustomerExec("delete from syspar; insert into syspar (Ident, DBVersion) values (1, 12)");
         convert->Convert();
         EXPECT_EQ(StoredLevel(), 13);
+    }
+}
+
+// A database that has every column is checked in one round trip on the link's thread, as the
+// login waits for it: the level read there decides the steps as before, and the grant is asked
+// in the same statement (the fixture's login may not pass it on: nothing written, nothing logged).
+TEST_F(DbConvertTest, ADatabaseWithEveryColumnIsCheckedInOneRoundTrip) {
+    struct Case {
+        const char* level;
+        int stored;  // afterwards
+        bool converted;
+    };
+    const Case cases[] = {{"NULL", 13, true}, {"11", 13, true}, {"13", 13, false}, {"20", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        QFile::remove(TFData::LogFileName());
+        CustomerExec("delete from uwvjobtraject");
+        AddRows({{1, 1, 0}});
+        SetLevel(c.level);
+        const db::SentCounts before = db::Sent();
+        std::thread link([] { TFDBConvert::CheckOnLink(); });
+        link.join();
+        EXPECT_EQ(db::Sent().RoundTrips() - before.RoundTrips(), 1);
+        ShowCounter counter(convert.get());
+        convert->Convert();
+        EXPECT_EQ(counter.shown, c.converted ? 1 : 0);
+        EXPECT_EQ(StoredLevel(), c.stored);
+        EXPECT_EQ(DocAO(1), c.converted ? 1 : 0);
+        EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("TFDBConvert"));
     }
 }
 
