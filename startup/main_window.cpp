@@ -281,12 +281,20 @@ void TFMain::StartUp() {
             FData->SetDeleteFilesHook([](const QStringList& files) {
                 if (FSFtpUnit) FSFtpUnit->DeleteAccountFiles(files);
             });
-            if (FPrepare) FPrepare->StartFetchFiles();
-            startup::TraceMark("TFPrepare.StartFetchFiles");
             if (FDBConvert) FDBConvert->Convert();
             startup::TraceMark("TFDBConvert.Convert");
             if (FSettings) FSettings->FirstInit(host_);
             startup::TraceMark("TFSettings.FirstInit");
+            // The version the database asks for, from the settings row just read, for the files'
+            // fetch and the update check; read by each on its own when the row is not there.
+            const QList<int> asked = FSettings ? TFUpdate::AskedVersionOf(*FSettings->QSysPar) : QList<int>();
+            // Begun before the update check, whose file server waits for it (the updater is
+            // fetched first).
+            if (FPrepare) {
+                if (FPrepare->AskedVersion.isEmpty()) FPrepare->AskedVersion = asked;
+                FPrepare->StartFetchFiles();
+            }
+            startup::TraceMark("TFPrepare.StartFetchFiles");
             if (FSessie) {
                 FSessie->StopProgram = [this] { StopProgram(); };
                 FSessie->IsIdle = [this] { return IsIdle(); };
@@ -295,7 +303,7 @@ void TFMain::StartUp() {
             }
             // The updater has taken over: the program ends with exit code 1 (already queued),
             // so nothing else may end the loop first.
-            if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) {
+            if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone(), asked.isEmpty() ? nullptr : &asked)) {
                 if (FUser && userlogin::ShownWhileConnecting()) userlogin::EndWhileConnecting(*FUser);
                 return;
             }

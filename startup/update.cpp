@@ -138,6 +138,11 @@ QList<int> TFUpdate::AskedVersion(db::Query& q) {
     if (!FData) return {};
     q.SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("Select * from syspar"))) return {};
+    return AskedVersionOf(q);
+}
+
+QList<int> TFUpdate::AskedVersionOf(db::Query& q) {
+    if (!q.Active() || q.IsEmpty()) return {};
     auto number = [&q](const char* name) {
         const db::Field* f = q.FindField(QLatin1String(name));
         return f ? f->AsInteger() : 0;
@@ -183,17 +188,17 @@ QString TFUpdate::ServerProgramPath() const {
     return QStringLiteral("programs/update/") + VersionFolder(MajorNr, MinorNr, ReleaseNr) + ProgramFileName;
 }
 
-bool TFUpdate::Run(bool isExtraInstance) {
+bool TFUpdate::Run(bool isExtraInstance, const QList<int>* asked) {
     if (isExtraInstance) return false;
-    if (!Check()) return false;
+    if (!Check(asked)) return false;
     if (FData) FData->SysLog(2, QStringLiteral("<TFUpdate.Run>: ") + CommandLine(UpdaterCommand()));
     if (EndProgram) EndProgram(HandOverExitCode);
     return true;
 }
 
-bool TFUpdate::Check() {
+bool TFUpdate::Check(const QList<int>* asked) {
     UpdateFlag = false;
-    if (!ReadServerVersion()) return false;
+    if (!ReadServerVersion(asked)) return false;
     NoteAskedVersion();
     if (QList<int>{MajorNr, MinorNr, ReleaseNr} == OwnVersion.mid(0, 3)) return false;
     // A database that asks for no version asks for no update.
@@ -210,9 +215,9 @@ bool TFUpdate::Check() {
     return UpdateFlag;
 }
 
-bool TFUpdate::ReadServerVersion() {
-    // Read through Query1, which keeps the statement of the check that was made.
-    const QList<int> asked = AskedVersion(*Query1);
+bool TFUpdate::ReadServerVersion(const QList<int>* given) {
+    checked_ = true;
+    const QList<int> asked = given ? *given : AskedVersion(*Query1);
     Query1->Close();
     if (asked.isEmpty()) return false;
     MajorNr = asked[0];

@@ -40,12 +40,16 @@ public:
 
     // The entry point of the start-up chain: when this run is not an extra instance, runs
     // Check; when that handed over to the updater, ends the program through EndProgram with
-    // exit code 1 and returns true: the caller then stops its start-up at once.
-    bool Run(bool isExtraInstance);
+    // exit code 1 and returns true: the caller then stops its start-up at once. asked: the
+    // version the customer database asks for when the caller has just read it (AskedVersionOf the
+    // settings row); otherwise Check reads it.
+    bool Run(bool isExtraInstance, const QList<int>* asked = nullptr);
 
     // True when the updater was started and the program must end now with exit code 1. False
     // when no update is needed, none is on the server, or it cannot be handed over safely.
-    bool Check();
+    bool Check(const QList<int>* asked = nullptr);
+    // Whether Check has read the version asked for since this window was made.
+    bool Checked() const { return checked_; }
 
     // When the file server has FTPDir + FileName, downloads it to LocalDir + FileName,
     // replacing a local file of that name. Errors are logged.
@@ -118,6 +122,8 @@ public:
     // when it cannot be read.
     static QList<int> AskedVersion();
     static QList<int> AskedVersion(db::Query& query);
+    // The same from a settings row read already ("Select * from syspar"); empty without a row.
+    static QList<int> AskedVersionOf(db::Query& row);
     // An older updater would undo what a newer one refuses (an older set nobody asked for), so
     // an updater of version offered may only take the place of, or be run by, a version floor
     // when it is not older, or is exactly the version the customer database asks for. Why not
@@ -126,7 +132,8 @@ public:
     static QString OlderUpdaterProblem(const QString& offered, const QList<int>& floor, const QList<int>& asked);
 
 private:
-    bool ReadServerVersion();
+    bool ReadServerVersion(const QList<int>* asked);
+    bool checked_ = false;
     // Notes the version the customer database asks for in the update folder, for the reinstall.
     void NoteAskedVersion();
     void DownloadNewVersion();

@@ -22,7 +22,7 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
     int parentSession = 0;
     bool updateChecked = false;
     d.Do("the start page and the caption", [&] {
-        updateChecked = FUpdate && !FUpdate->Query1->SQL().isEmpty();
+        updateChecked = FUpdate && FUpdate->Checked();
         parentSession = FSessie ? FSessie->SesionId() : 0;
         if (FMain->CurrentTab() != MainTab::Main || !FMain->TabFrame(MainTab::Main) ||
             !FMain->TabFrame(MainTab::Main)->Started())
@@ -201,7 +201,7 @@ TEST(WholeProgramChild, DISABLED_AnExtraInstanceOfARunningProgram) {
         .Step("the main window started", [] { return FMain && FMain->IsStarted(); },
               [&] {
                   clone = FSessie->IsClone();
-                  updateChecked = !FUpdate->Query1->SQL().isEmpty();
+                  updateChecked = FUpdate->Checked();
                   ProgramDriver::Click(*FMain, "BStop");
               });
     d.Start();

@@ -166,14 +166,14 @@ protected:
     }
 
     // Runs the check, playing the update window: it must show the version asked for.
-    bool RunWithWindow() {
+    bool RunWithWindow(const QList<int>* asked = nullptr) {
         ui::ModalDriver driver;
         driver.ExpectForm<TFUpdate>([](TFUpdate& f) {
             EXPECT_EQ(f.LVersion->text(), "Download nieuwe versie (1.5.10) ...");
             EXPECT_TRUE(f.Timer1->isActive());
             f.Timer1Timer();
         });
-        return update_->Run(false);
+        return update_->Run(false, asked);
     }
 
     QStringList HandedArguments() {
@@ -216,6 +216,20 @@ TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCod
     // And stays noted for a reinstall, which reads no customer database.
     EXPECT_EQ(ReadAll(updateFolder + ".database-version"), "1.5.10\n");
     EXPECT_TRUE(messages->Shown().isEmpty());
+}
+
+// The start-up chain hands over the version it read with the settings row: the check takes it
+// without a read of its own (the row changed since asks for the running version), so an update
+// the database asked for is still installed before the login.
+TEST_F(UpdateTest, TheVersionTheChainReadDecidesTheCheck) {
+    ASSERT_NO_FATAL_FAILURE(Publish("1.5.10", key_));
+    ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
+    CustomerExec("update syspar set ReleaseNr=9");
+    const QList<int> read{1, 5, 10};
+    EXPECT_TRUE(RunWithWindow(&read));
+    EXPECT_TRUE(update_->Checked());
+    EXPECT_EQ(endedWith_, 1);
+    EXPECT_EQ(HandedArguments(), QStringList({programFolder_ + "update/", "orvat"}));
 }
 
 // Without a test driver the window runs its own modal loop: its timer does the work and closes
@@ -384,6 +398,25 @@ TEST_F(UpdateTest, AnUpdaterOlderThanTheProgramIsNotRun) {
 
 // No window opens when the versions match (build ignored), when the version asked for is not on
 // the server, or for an extra instance.
+// The files' fetch takes the version the database asks for from the settings row the start-up
+// has just read: the same numbers as a read of their own, and none without a row.
+TEST_F(UpdateTest, TheSettingsRowGivesTheVersionAskedForAsAReadOfItsOwn) {
+    const struct {
+        const char* set;
+        QList<int> asked;
+    } cases[] = {{"update syspar set MajorNr=1, MinorNr=5, ReleaseNr=10", {1, 5, 10}},
+                 {"update syspar set MajorNr=NULL, MinorNr=0, ReleaseNr=31", {0, 0, 31}},
+                 {"delete from syspar", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        CustomerExec(c.set);
+        FSettings->FirstInit(Host());
+        EXPECT_EQ(TFUpdate::AskedVersionOf(*FSettings->QSysPar), c.asked);
+        EXPECT_EQ(TFUpdate::AskedVersion(), c.asked);
+    }
+    CustomerExec("insert into syspar (Ident, MajorNr, MinorNr, ReleaseNr) values (1, 1, 5, 10)");
+}
+
 TEST_F(UpdateTest, NoWindowWithoutAnUpdateToFetch) {
     ASSERT_NO_FATAL_FAILURE(Publish("1.5.10", key_));
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
