@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "startup/program.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -143,11 +144,13 @@ void TFDBConvert::RunChecks(db::Query& Query1, db::Query& Query2, int& level) {
 
 void TFDBConvert::CheckOnLink() {
     if (!FData) return;
+    startup::TraceMark("link up");
     try {
         db::Query q1(&FData->DBConnection), q2(&FData->DBConnection);
         int level = -1;
         RunChecks(q1, q2, level);
         checkedLevel = level;
+        startup::TraceMark("link checked");
     } catch (const std::exception& e) {
         // Not checked: Convert checks on its own thread.
         FData->SysLog(1, QStringLiteral("<TFDBConvert.CheckOnLink>: ") + DbConvertWhat(e));
