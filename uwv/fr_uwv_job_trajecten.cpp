@@ -14,12 +14,12 @@
 #include "uwv/fr_uwv_job_traject.h"
 #include "uwv/uwv_beoordeling.h"
 #include "hours/uwv_kind.h"
+#include "indications/tab/ind_common.h"
 #include "indications/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,18 +35,7 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     QTrajecten = new db::Query(this);
     DSTrajecten.SetDataSet(QTrajecten);
 
-    pcTrajecten = new QStackedWidget(this);
-    pcTrajecten->setObjectName(QStringLiteral("pcTrajecten"));
-    TabTrajecten = new QWidget(pcTrajecten);
-    TabTrajecten->setObjectName(QStringLiteral("TabTrajecten"));
-    TabTraject = new QWidget(pcTrajecten);
-    TabTraject->setObjectName(QStringLiteral("TabTraject"));
-    pcTrajecten->addWidget(TabTrajecten);
-    pcTrajecten->addWidget(TabTraject);
-
-    TrajectGrid = new ui::DBGrid(TabTrajecten);
-    TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
-    TrajectGrid->SetDataSource(&DSTrajecten);
+    uwv::MakeTrajectListPages(*this, this, &DSTrajecten);
     const QString date = QStringLiteral("dd-mm-yyyy");
     const QString money = QStringLiteral("#,##0.00");
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -60,56 +49,23 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     TrajectGrid->AddColumn(QStringLiteral("BudgetUren"), QStringLiteral("Uren"), 60, right, money);
     TrajectGrid->AddColumn(QStringLiteral("DeclaratieNr"), QStringLiteral("Declaratienr."), 90);
     TrajectGrid->AddColumn(QStringLiteral("UWVProdCode"), QStringLiteral("Productcode"), 70);
-    TrajectGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(113, 187, 242); }"));
     TrajectGrid->SetRowStyle([this](int row, ui::CellStyle& style) {
         style.foreground = RowColour(TrajectGrid->Value(row, QStringLiteral("strStatus")).toString(),
                                      TrajectGrid->Value(row, QStringLiteral("BeschikkingStart")).toDate(),
                                      TrajectGrid->Value(row, QStringLiteral("BeschikkingEind")).toDate());
     });
-    TrajectGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* tl = new QVBoxLayout(TabTrajecten);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(TrajectGrid);
-
     FrUWVJobTraject1 = new TFrUWVJobTraject(TabTraject);
-    auto* pl = new QVBoxLayout(TabTraject);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(FrUWVJobTraject1);
+    uwv::HostTrajectPage(TabTraject, FrUWVJobTraject1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcTrajecten);
+    uwv::MakeTrajectListMenu(
+        *this, this, QStringLiteral("Traject toevoegen"), {{"Proef plaatsing", 0}, {"Contract", 1}},
+        "TFrUWVJobTrajecten.Add", [this](int kind) { AddTraject(kind); },
+        [this](QMenu* m) {
+            Beoordeling = m->addAction(QStringLiteral("Beoordeling door werkgever/werknemer"));
+            Beoordeling->setObjectName(QStringLiteral("Beoordeling"));
+        });
 
     using uwv::Guarded;
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    AddMenu = PopupMenu->addMenu(QStringLiteral("Traject toevoegen"));
-    AddMenu->setObjectName(QStringLiteral("AddMenu"));
-    const std::pair<const char*, int> kinds[] = {{"Proef plaatsing", 0}, {"Contract", 1}};
-    for (const auto& [text, kind] : kinds) {
-        QAction* act = AddMenu->addAction(QString::fromUtf8(text));
-        act->setObjectName(QStringLiteral("Add%1").arg(kind));
-        const int k = kind;
-        connect(act, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Add", [this, k] { AddTraject(k); }));
-    }
-    TrajectWijzigen = PopupMenu->addAction(QStringLiteral("Traject wijzigen"));
-    TrajectWijzigen->setObjectName(QStringLiteral("TrajectWijzigen"));
-    TrajectVerwijderen = PopupMenu->addAction(QStringLiteral("Traject verwijderen"));
-    TrajectVerwijderen->setObjectName(QStringLiteral("TrajectVerwijderen"));
-    PopupMenu->addSeparator();
-    FormulierInvullen = PopupMenu->addAction(QStringLiteral("Formulier invullen en opslaan"));
-    FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
-    Beoordeling = PopupMenu->addAction(QStringLiteral("Beoordeling door werkgever/werknemer"));
-    Beoordeling->setObjectName(QStringLiteral("Beoordeling"));
-    SepFact = PopupMenu->addSeparator();
-    FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
-    FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
-    PopupMenu->addSeparator();
-    HelpInformatie = PopupMenu->addAction(QStringLiteral("Help informatie"));
-    HelpInformatie->setObjectName(QStringLiteral("HelpInformatie"));
-
-    connect(TrajectGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu->popup(TrajectGrid->viewport()->mapToGlobal(pos)); });
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { MenuPopup(); });
     connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
     connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
@@ -127,13 +83,8 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
 TFrUWVJobTrajecten::~TFrUWVJobTrajecten() { DSTrajecten.SetDataSet(nullptr); }
 
 QColor TFrUWVJobTrajecten::RowColour(const QString& Status, const QDate& Begin, const QDate& End) {
-    const QColor blue(13, 83, 134);
-    if (Status == QLatin1String("Begin") || Status == QLatin1String("Aanvraag")) return blue;
-    switch (TFCvsComProc::IsActual(Begin, End)) {
-        case 1: return QColor(0, 128, 0);
-        case 2: return blue;
-        default: return QColor(255, 81, 81);
-    }
+    if (Status == QLatin1String("Begin") || Status == QLatin1String("Aanvraag")) return QColor(13, 83, 134);
+    return indtab::PeriodColour(Begin, End);
 }
 
 void TFrUWVJobTrajecten::Init() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include <QColor>
 #include <QDate>
@@ -16,20 +17,16 @@
 
 class QAction;
 class QMenu;
-class QStackedWidget;
 class TFrUWVJobTraject;
 
 namespace db {
 class Query;
 }
-namespace ui {
-class DBGrid;
-}
 
 // Init once, Start(ClientId) when the tab is entered, Stop when it is left. Two pages without
 // headers: the list, and the trajectory page with its "Terug" button. A refused save keeps the tab
 // shown with the change, on the page where it was made: Stop says false.
-class TFrUWVJobTrajecten : public QWidget {
+class TFrUWVJobTrajecten : public QWidget, public uwv::TrajectListParts {
     Q_OBJECT
 public:
     explicit TFrUWVJobTrajecten(QWidget* parent = nullptr);
@@ -58,19 +55,7 @@ public:
     db::Query* QUWVJob;
     db::Query* QTrajecten;
     db::DataSource DSTrajecten;
-    QStackedWidget* pcTrajecten;
-    QWidget* TabTrajecten;
-    QWidget* TabTraject;
-    ui::DBGrid* TrajectGrid;
     TFrUWVJobTraject* FrUWVJobTraject1;
 
-    QMenu* PopupMenu;
-    QMenu* AddMenu;  // "Traject toevoegen"
-    QAction* TrajectWijzigen;
-    QAction* TrajectVerwijderen;
-    QAction* FormulierInvullen;
     QAction* Beoordeling;
-    QAction* SepFact;
-    QAction* FacturenOverzicht;  // hidden until the invoice overview report exists
-    QAction* HelpInformatie;
 };

@@ -14,30 +14,16 @@
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/uwv_report_gen.h"
 #include "hours/uwv_kind.h"
+#include "indications/tab/ind_common.h"
 #include "indications/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kFrUwvTrajectenIdent = QStringLiteral("Ident");
-
-// The add menu's items in their order, with the kind each adds.
-struct AddItem {
-    const char* text;
-    int kind;
-};
-constexpr AddItem kAddItems[] = {{"Werkfit maken", 1},
-                                 {"Naar werk", 0},
-                                 {"Werkbehoud", 6},
-                                 {"Participatie interventie", 2},
-                                 {"Bevorderen maatschappelijke deelname", 3},
-                                 {"Praktijkassessment", 4},
-                                 {"Begeleiding bij scholing", 5}};
-
 
 }  // namespace
 
@@ -47,18 +33,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     QTrajecten = new db::Query(this);
     DSTrajecten.SetDataSet(QTrajecten);
 
-    pcTrajecten = new QStackedWidget(this);
-    pcTrajecten->setObjectName(QStringLiteral("pcTrajecten"));
-    TabTrajecten = new QWidget(pcTrajecten);
-    TabTrajecten->setObjectName(QStringLiteral("TabTrajecten"));
-    TabTraject = new QWidget(pcTrajecten);
-    TabTraject->setObjectName(QStringLiteral("TabTraject"));
-    pcTrajecten->addWidget(TabTrajecten);
-    pcTrajecten->addWidget(TabTraject);
-
-    TrajectGrid = new ui::DBGrid(TabTrajecten);
-    TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
-    TrajectGrid->SetDataSource(&DSTrajecten);
+    uwv::MakeTrajectListPages(*this, this, &DSTrajecten);
     const QString date = QStringLiteral("dd-mm-yyyy");
     TrajectGrid->AddColumn(kFrUwvTrajectenIdent, QStringLiteral("Ref.nr."), 60);
     TrajectGrid->AddColumn(QStringLiteral("IntakeDate"), QStringLiteral("Trajectstart"), 80, {}, date);
@@ -72,56 +47,31 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     TrajectGrid->AddColumn(QStringLiteral("Indicatietijd"), QStringLiteral("Looptijd"), 60, Qt::AlignRight | Qt::AlignVCenter);
     TrajectGrid->AddColumn(QStringLiteral("OrderNr"), QStringLiteral("Ordernr."), 90);
     TrajectGrid->AddColumn(QStringLiteral("UWVProdCode"), QStringLiteral("Productcode"), 70);
-    TrajectGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(113, 187, 242); }"));
     TrajectGrid->SetRowStyle([this](int row, ui::CellStyle& style) {
         style.foreground = RowColour(TrajectGrid->Value(row, QStringLiteral("BeschikkingStart")).toDate(),
                                      TrajectGrid->Value(row, QStringLiteral("BeschikkingEind")).toDate());
     });
-    TrajectGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* tl = new QVBoxLayout(TabTrajecten);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(TrajectGrid);
-
     FrUWVTraject1 = new TFrUWVTraject(TabTraject);
-    auto* pl = new QVBoxLayout(TabTraject);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(FrUWVTraject1);
+    uwv::HostTrajectPage(TabTraject, FrUWVTraject1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcTrajecten);
+    uwv::MakeTrajectListMenu(
+        *this, this, QStringLiteral("Traject  toevoegen"),
+        {{"Werkfit maken", 1},
+         {"Naar werk", 0},
+         {"Werkbehoud", 6},
+         {"Participatie interventie", 2},
+         {"Bevorderen maatschappelijke deelname", 3},
+         {"Praktijkassessment", 4},
+         {"Begeleiding bij scholing", 5}},
+        "TFrUWVTrajecten.Add", [this](int kind) { AddTraject(kind); },
+        [this](QMenu* m) {
+            PlanGenereren = m->addAction(QStringLiteral("Re-integratieplan genereren"));
+            PlanGenereren->setObjectName(QStringLiteral("PlanGenereren"));
+            EindGenereren = m->addAction(QStringLiteral("Eindraport genereren"));
+            EindGenereren->setObjectName(QStringLiteral("EindGenereren"));
+        });
 
     using uwv::Guarded;
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    AddMenu = PopupMenu->addMenu(QStringLiteral("Traject  toevoegen"));
-    AddMenu->setObjectName(QStringLiteral("AddMenu"));
-    for (const AddItem& a : kAddItems) {
-        QAction* act = AddMenu->addAction(QString::fromUtf8(a.text));
-        act->setObjectName(QStringLiteral("Add%1").arg(a.kind));
-        const int kind = a.kind;
-        connect(act, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Add", [this, kind] { AddTraject(kind); }));
-    }
-    TrajectWijzigen = PopupMenu->addAction(QStringLiteral("Traject wijzigen"));
-    TrajectWijzigen->setObjectName(QStringLiteral("TrajectWijzigen"));
-    TrajectVerwijderen = PopupMenu->addAction(QStringLiteral("Traject verwijderen"));
-    TrajectVerwijderen->setObjectName(QStringLiteral("TrajectVerwijderen"));
-    PopupMenu->addSeparator();
-    FormulierInvullen = PopupMenu->addAction(QStringLiteral("Formulier invullen en opslaan"));
-    FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
-    PlanGenereren = PopupMenu->addAction(QStringLiteral("Re-integratieplan genereren"));
-    PlanGenereren->setObjectName(QStringLiteral("PlanGenereren"));
-    EindGenereren = PopupMenu->addAction(QStringLiteral("Eindraport genereren"));
-    EindGenereren->setObjectName(QStringLiteral("EindGenereren"));
-    SepFact = PopupMenu->addSeparator();
-    FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
-    FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
-    PopupMenu->addSeparator();
-    HelpInformatie = PopupMenu->addAction(QStringLiteral("Help informatie"));
-    HelpInformatie->setObjectName(QStringLiteral("HelpInformatie"));
-
-    connect(TrajectGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu->popup(TrajectGrid->viewport()->mapToGlobal(pos)); });
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { MenuPopup(); });
     connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
     connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
@@ -139,13 +89,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
 
 TFrUWVTrajecten::~TFrUWVTrajecten() { DSTrajecten.SetDataSet(nullptr); }
 
-QColor TFrUWVTrajecten::RowColour(const QDate& Begin, const QDate& End) {
-    switch (TFCvsComProc::IsActual(Begin, End)) {
-        case 1: return QColor(0, 128, 0);
-        case 2: return QColor(13, 83, 134);
-        default: return QColor(255, 81, 81);
-    }
-}
+QColor TFrUWVTrajecten::RowColour(const QDate& Begin, const QDate& End) { return indtab::PeriodColour(Begin, End); }
 
 void TFrUWVTrajecten::Init() {
     if (FData)

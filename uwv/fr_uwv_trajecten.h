@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include <QColor>
 #include <QDate>
@@ -15,20 +16,16 @@
 
 class QAction;
 class QMenu;
-class QStackedWidget;
 class TFrUWVTraject;
 
 namespace db {
 class Query;
 }
-namespace ui {
-class DBGrid;
-}
 
 // Init once, Start(ClientId) when the tab is entered, Stop when it is left. Two pages without
 // headers: the list, and the trajectory page with its "Terug" button. A refused save keeps the tab
 // shown with the change, on the page where it was made: Stop says false.
-class TFrUWVTrajecten : public QWidget {
+class TFrUWVTrajecten : public QWidget, public uwv::TrajectListParts {
     Q_OBJECT
 public:
     explicit TFrUWVTrajecten(QWidget* parent = nullptr);
@@ -55,20 +52,8 @@ public:
     db::Query* QUWV;
     db::Query* QTrajecten;
     db::DataSource DSTrajecten;
-    QStackedWidget* pcTrajecten;
-    QWidget* TabTrajecten;
-    QWidget* TabTraject;
-    ui::DBGrid* TrajectGrid;
     TFrUWVTraject* FrUWVTraject1;
 
-    QMenu* PopupMenu;
-    QMenu* AddMenu;  // "Traject  toevoegen"
-    QAction* TrajectWijzigen;
-    QAction* TrajectVerwijderen;
-    QAction* FormulierInvullen;
     QAction* PlanGenereren;  // disabled on a Werkbehoud row
     QAction* EindGenereren;
-    QAction* SepFact;
-    QAction* FacturenOverzicht;
-    QAction* HelpInformatie;
 };

@@ -20,9 +20,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace uwv {
 
@@ -236,6 +238,65 @@ bool DeleteDoc(db::Query& q) { return HasRows(q) && EditDoc().Delete(q); }
 void OpenDoc(db::Query& q) {
     if (!HasRows(q)) return;
     TFCvsComProc::OpenFtpDocRW(q.FieldByName(QStringLiteral("Bestand")).AsString(), q.FieldByName(QStringLiteral("DocName")).AsString());
+}
+
+void MakeTrajectListPages(TrajectListParts& p, QWidget* owner, db::DataSource* source) {
+    p.pcTrajecten = new QStackedWidget(owner);
+    p.pcTrajecten->setObjectName(QStringLiteral("pcTrajecten"));
+    p.TabTrajecten = new QWidget(p.pcTrajecten);
+    p.TabTrajecten->setObjectName(QStringLiteral("TabTrajecten"));
+    p.TabTraject = new QWidget(p.pcTrajecten);
+    p.TabTraject->setObjectName(QStringLiteral("TabTraject"));
+    p.pcTrajecten->addWidget(p.TabTrajecten);
+    p.pcTrajecten->addWidget(p.TabTraject);
+
+    p.TrajectGrid = new ui::DBGrid(p.TabTrajecten);
+    p.TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
+    p.TrajectGrid->SetDataSource(source);
+    p.TrajectGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(113, 187, 242); }"));
+    p.TrajectGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    HostTrajectPage(p.TabTrajecten, p.TrajectGrid);
+
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p.pcTrajecten);
+}
+
+void HostTrajectPage(QWidget* tab, QWidget* page) {
+    auto* l = new QVBoxLayout(tab);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(page);
+}
+
+void MakeTrajectListMenu(TrajectListParts& p, QWidget* owner, const QString& AddTitle,
+                         std::initializer_list<std::pair<const char*, int>> Kinds, const char* AddWhere,
+                         const std::function<void(int)>& Add, const std::function<void(QMenu*)>& Own) {
+    QMenu* menu = p.PopupMenu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PopupMenu"));
+    auto item = [menu](const char* name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    p.AddMenu = menu->addMenu(AddTitle);
+    p.AddMenu->setObjectName(QStringLiteral("AddMenu"));
+    for (const auto& [text, kind] : Kinds) {
+        QAction* act = p.AddMenu->addAction(QString::fromUtf8(text));
+        act->setObjectName(QStringLiteral("Add%1").arg(kind));
+        QObject::connect(act, &QAction::triggered, owner, Guarded(AddWhere, [Add, k = kind] { Add(k); }));
+    }
+    p.TrajectWijzigen = item("TrajectWijzigen", QStringLiteral("Traject wijzigen"));
+    p.TrajectVerwijderen = item("TrajectVerwijderen", QStringLiteral("Traject verwijderen"));
+    menu->addSeparator();
+    p.FormulierInvullen = item("FormulierInvullen", QStringLiteral("Formulier invullen en opslaan"));
+    Own(menu);
+    p.SepFact = menu->addSeparator();
+    p.FacturenOverzicht = item("FacturenOverzicht", QStringLiteral("Facturen overzicht"));
+    menu->addSeparator();
+    p.HelpInformatie = item("HelpInformatie", QStringLiteral("Help informatie"));
+    ui::DBGrid* grid = p.TrajectGrid;
+    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
+                     [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
 }
 
 QDateEdit* NewDateEdit(QWidget* parent, const char* name) {

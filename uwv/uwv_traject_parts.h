@@ -1,5 +1,6 @@
 // The parts the UWV re-integration and jobcoaching trajectory pages share: the header with the
-// commissioner and its contact person, and the trajectory's documents grid with its menu.
+// commissioner and its contact person, and the trajectory's documents grid with its menu; and
+// what their two lists share: the list and trajectory pages, and the list's menu.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -15,6 +17,7 @@ class QEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
 
@@ -87,6 +90,36 @@ void FillInTrajectForm(db::Query& dossier, db::Query& trajects, int Product, con
 // True when the document went to the recycle bin.
 bool DeleteDoc(db::Query& q);
 void OpenDoc(db::Query& q);
+
+// The "Trajecten" tab of a UWV service, which both lists hold: two pages without headers, the
+// list of the client's trajectories and the page that hosts the one opened, and the list's menu.
+struct TrajectListParts {
+    QStackedWidget* pcTrajecten;
+    QWidget* TabTrajecten;
+    QWidget* TabTraject;
+    ui::DBGrid* TrajectGrid;
+
+    QMenu* PopupMenu;
+    QMenu* AddMenu;
+    QAction* TrajectWijzigen;
+    QAction* TrajectVerwijderen;
+    QAction* FormulierInvullen;
+    QAction* SepFact;
+    QAction* FacturenOverzicht;
+    QAction* HelpInformatie;
+};
+// The pages fill owner; the grid is bound to source, with the selection colour and a context
+// menu. The caller adds the grid's columns and row colours.
+void MakeTrajectListPages(TrajectListParts& p, QWidget* owner, db::DataSource* source);
+// The trajectory page (made with the tab as parent) fills its tab.
+void HostTrajectPage(QWidget* tab, QWidget* page);
+// The list's menu, shown at the grid's context menu: the add submenu (an item per kind, named
+// "Add<kind>", calling Add with a failure logged as AddWhere), "Traject wijzigen", "Traject
+// verwijderen", "Formulier invullen en opslaan", the service's own items (Own), "Facturen
+// overzicht" behind its separator and "Help informatie".
+void MakeTrajectListMenu(TrajectListParts& p, QWidget* owner, const QString& AddTitle,
+                         std::initializer_list<std::pair<const char*, int>> Kinds, const char* AddWhere,
+                         const std::function<void(int)>& Add, const std::function<void(QMenu*)>& Own);
 
 // A date picker as the workflows show them: dd-MM-yyyy with a calendar, the empty date at first.
 QDateEdit* NewDateEdit(QWidget* parent, const char* name);
