@@ -17,9 +17,32 @@ void BadgeTabBar::SetBadge(int index, int count) {
 
 int BadgeTabBar::Badge(int index) const { return tabData(index).toInt(); }
 
+QFont BadgeTabBar::BadgeFont() const {
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    return f;
+}
+
+int BadgeTabBar::BadgeWidth(int index) const {
+    const int n = Badge(index);
+    if (!paintBadges_ || n <= 0) return 0;
+    const QString text = n > 99 ? QStringLiteral("99+") : QString::number(n);
+    return qMax(fontMetrics().height(), QFontMetrics(BadgeFont()).horizontalAdvance(text) + 6);
+}
+
+QRectF BadgeTabBar::BadgeRect(int index) const {
+    const int w = BadgeWidth(index);
+    if (w == 0 || !isTabVisible(index)) return {};
+    const QRect r = tabRect(index);
+    return QRectF(r.right() - w - 3, r.top() + 2, w, fontMetrics().height());
+}
+
 QSize BadgeTabBar::tabSizeHint(int index) const {
     QSize s = QTabBar::tabSizeHint(index);
-    if (paintBadges_ && Badge(index) > 0) s.rwidth() += fontMetrics().height() + 6;
+    // The style centres the title in the whole tab: room for the badge on both sides keeps the
+    // title clear of it.
+    if (const int w = BadgeWidth(index)) s.rwidth() += 2 * (w + 3);
     return s;
 }
 
@@ -28,23 +51,16 @@ void BadgeTabBar::paintEvent(QPaintEvent* event) {
     if (!paintBadges_) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f = font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.8);
-    p.setFont(f);
+    p.setFont(BadgeFont());
     for (int i = 0; i < count(); ++i) {
+        const QRectF disc = BadgeRect(i);
+        if (disc.isEmpty()) continue;
         const int n = Badge(i);
-        if (n <= 0 || !isTabVisible(i)) continue;
-        const QRect r = tabRect(i);
-        const int d = fontMetrics().height();
-        const QString text = n > 99 ? QStringLiteral("99+") : QString::number(n);
-        const int w = qMax(d, QFontMetrics(f).horizontalAdvance(text) + 6);
-        const QRectF disc(r.right() - w - 3, r.top() + 2, w, d);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd0, 0x21, 0x21));
-        p.drawRoundedRect(disc, d / 2.0, d / 2.0);
+        p.drawRoundedRect(disc, disc.height() / 2.0, disc.height() / 2.0);
         p.setPen(Qt::white);
-        p.drawText(disc, Qt::AlignCenter, text);
+        p.drawText(disc, Qt::AlignCenter, n > 99 ? QStringLiteral("99+") : QString::number(n));
     }
 }
 

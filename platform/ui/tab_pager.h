@@ -69,12 +69,16 @@ public:
         paintBadges_ = on;
         update();
     }
+    // Where the tab's painted badge lies; empty without one.
+    QRectF BadgeRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     QSize tabSizeHint(int index) const override;
 
 private:
+    QFont BadgeFont() const;
+    int BadgeWidth(int index) const;
     bool paintBadges_ = false;
 };
 

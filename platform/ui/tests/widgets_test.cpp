@@ -115,6 +115,15 @@ TEST_F(TabPagerTest, BadgesAndHints) {
     EXPECT_EQ(pager.tabText(1), "Clienten");  // painted, not in the text
     EXPECT_EQ(static_cast<ui::BadgeTabBar*>(pager.tabBar())->Badge(1), 12);
     EXPECT_FALSE(pager.grab().isNull());  // paints without trouble
+    // The painted badge keeps at least a space clear of the title, which the style centres in
+    // the tab ("Meldingen11" read as one word).
+    auto* bar = static_cast<ui::BadgeTabBar*>(pager.tabBar());
+    const QRect tab = bar->tabRect(1);
+    const QRectF badge = bar->BadgeRect(1);
+    const QFontMetrics fm = bar->fontMetrics();
+    EXPECT_GE(badge.left(), tab.center().x() + fm.horizontalAdvance(bar->tabText(1)) / 2.0 + fm.horizontalAdvance(u' '));
+    EXPECT_TRUE(QRectF(tab).contains(badge));
+    EXPECT_TRUE(bar->BadgeRect(0).isEmpty());
     EXPECT_EQ(pager.Hint(pages[3]), "Hint Rapportage");
     pager.SetHint(pages[3], "Overzichten");
     EXPECT_EQ(pager.tabToolTip(3), "Overzichten");
