@@ -4,7 +4,7 @@
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
 #include "core/ui/edit_hist.h"
-#include "core/ui/help.h"
+#include "core/ui/help_button.h"
 #include "core/data/mess.h"
 #include "documents/portal/cp_account.h"
 #include "documents/portal/edit_cp_account.h"
@@ -103,15 +103,10 @@ TFClientPortaal::TFClientPortaal(QWidget* parent) : ui::Form(parent) {
     connect(GridAccounts, &ui::DBGrid::rowDoubleClicked, this, [this] { EditLogin(); });
     connect(QAccounts, &db::Dataset::rowChanged, this, [this] { UpdateMenu(); });
 
-    BHelp = new QPushButton(QStringLiteral("?"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    BHelp = NewHelpButton(this, QStringLiteral("Zelt:_Cliëntportaal"));
     BClose = new QPushButton(QStringLiteral("Sluiten"), this);
     BClose->setObjectName(QStringLiteral("BClose"));
     for (QPushButton* b : {BHelp, BClose}) b->setAutoDefault(false);
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Cliëntportaal"));
-    });
     connect(BClose, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BHelp);

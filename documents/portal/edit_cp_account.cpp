@@ -2,7 +2,8 @@
 #include "documents/portal/edit_cp_account.h"
 
 #include "core/data/data_module.h"
-#include "core/ui/help.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/help_button.h"
 #include "core/data/mess.h"
 #include "documents/portal/edit_cp_login.h"
 #include "documents/portal/portaal_work.h"
@@ -49,22 +50,10 @@ TFEditCpAccount::TFEditCpAccount(QWidget* parent) : ui::Form(parent) {
     form->addRow(QStringLiteral("Postcode/Woonplaats:"), town);
     form->addRow(QStringLiteral("Telefoon:"), ETel);
     form->addRow(QStringLiteral("eMail:"), EEMail);
-    BOK = new QPushButton(QStringLiteral("Accepteren"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
-    BHelp = new QPushButton(QStringLiteral("?"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK);
+    BHelp = NewHelpButton(this, QStringLiteral("Zelt:_Cliëntportaal#Inrichten_van_het_cliëntportaal"));
     BHelp->setAutoDefault(false);
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Cliëntportaal#Inrichten_van_het_cliëntportaal"));
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
+    buttons->insertWidget(0, BHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch();

@@ -2,7 +2,8 @@
 #include "documents/portal/edit_cp_login.h"
 
 #include "core/data/data_module.h"
-#include "core/ui/help.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/help_button.h"
 #include "core/data/install_settings.h"
 #include "core/data/mess.h"
 #include "core/data/meta_data.h"
@@ -71,22 +72,10 @@ TFEditCpLogin::TFEditCpLogin(QWidget* parent) : ui::Form(parent) {
     af->addRow(QStringLiteral("Uitnodiging met inlog-gegevens voor het cliëntportaal verzenden:"), BInvite);
     af->addRow(QString(), BReset);
 
-    BOK = new QPushButton(QStringLiteral("Accepteren"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
-    BHelp = new QPushButton(QStringLiteral("?"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK);
+    BHelp = NewHelpButton(this, QStringLiteral("Zelt:_Cliëntportaal#Inrichten_van_het_cliëntportaal"));
     BHelp->setAutoDefault(false);
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Cliëntportaal#Inrichten_van_het_cliëntportaal"));
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
+    buttons->insertWidget(0, BHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(login);
     layout->addWidget(act);

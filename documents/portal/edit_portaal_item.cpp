@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "documents/portal/portaal_work.h"
 #include "platform/db/dataset.h"
@@ -28,17 +29,9 @@ void TFEditPortaalItem::NewMemo() {
 }
 
 void TFEditPortaalItem::LayOut(QFormLayout* form) {
-    BOK = new QPushButton(QStringLiteral("Accepteren"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
 }
