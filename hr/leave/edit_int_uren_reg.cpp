@@ -3,6 +3,7 @@
 #include "hr/leave/edit_int_uren_reg.h"
 
 #include "hr/leave/leave_clock.h"
+#include "hr/leave/year_list.h"
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
@@ -29,12 +30,6 @@ TFSelectIntWerk* FSelectIntWerk = nullptr;
 namespace {
 
 QString EditIntUrenRegF(const char* name) { return QString::fromLatin1(name); }
-
-// Next year down to ten years back, next year first.
-void FillYears(QComboBox* box) {
-    for (int y : leave::ChooserYears()) box->addItem(QString::number(y), y);
-    box->setCurrentIndex(1);
-}
 
 }  // namespace
 
@@ -216,7 +211,7 @@ TFSelectIntWerk::TFSelectIntWerk(QWidget* parent) : ui::Form(parent) {
     DSCat.SetDataSet(QCat);
     CBJaar = new QComboBox(this);
     CBJaar->setObjectName(QStringLiteral("CBJaar"));
-    FillYears(CBJaar);
+    leave::FillYears(CBJaar);
     Grid = new ui::DBGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDataSource(&DSCat);

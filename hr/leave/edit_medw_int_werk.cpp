@@ -10,6 +10,7 @@
 #include "core/ui/fr_edit_time.h"
 #include "hr/leave/leave_clock.h"
 #include "hr/leave/long_text.h"
+#include "hr/leave/year_list.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -53,21 +54,12 @@ TFEditMedwIntWerk::TFEditMedwIntWerk(QWidget* parent) : ui::Form(parent) {
     resize(520, 420);
     QCat = new db::Query(this);
     DSCat.SetDataSet(QCat);
-    CBJaar = new QComboBox(this);
-    CBJaar->setObjectName(QStringLiteral("CBJaar"));
-    for (int y : leave::ChooserYears()) CBJaar->addItem(QString::number(y), y);
-    CBJaar->setCurrentIndex(1);
-    connect(CBJaar, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (IsShowingModal()) LoadList();
-    });
-    DBGrid1 = new ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(&DSCat);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const leave::YearList parts = leave::MakeYearList(this, &DSCat, [this] { LoadList(); });
+    CBJaar = parts.CBJaar;
+    DBGrid1 = parts.DBGrid1;
     DBGrid1->AddColumn(IntWerkF("Cat"), QStringLiteral("Categorie"), 250);
     DBGrid1->AddColumn(IntWerkF("JaarStr"), QStringLiteral("Uren/Jaar"), 80, Qt::AlignRight);
     DBGrid1->AddColumn(IntWerkF("WeekStr"), QStringLiteral("Uren/Week"), 80, Qt::AlignRight);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     MIToevoegen = PopupMenu1->addAction(QStringLiteral("Categorie toevoegen"), this, [this] { CatToevoegen(); });
@@ -86,17 +78,10 @@ TFEditMedwIntWerk::TFEditMedwIntWerk(QWidget* parent) : ui::Form(parent) {
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { WijzigUren(false); });
     BOK = new QPushButton(QStringLiteral("Sluiten"), this);
     BOK->setObjectName(QStringLiteral("BOK"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Geselecteerd jaar:"), this));
-    top->addWidget(CBJaar);
-    top->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    leave::LayOutYearList(this, parts, buttons);
     SetCancelButton(BOK);
     SetEnterAccepts(false);
 }

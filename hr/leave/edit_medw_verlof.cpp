@@ -8,6 +8,7 @@
 #include "core/ui/fr_edit_time.h"
 #include "hr/leave/leave_clock.h"
 #include "hr/leave/long_text.h"
+#include "hr/leave/year_list.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -42,21 +43,12 @@ TFEditMedwVerlof::TFEditMedwVerlof(QWidget* parent) : ui::Form(parent) {
     resize(480, 420);
     QCat = new db::Query(this);
     DSCat.SetDataSet(QCat);
-    CBJaar = new QComboBox(this);
-    CBJaar->setObjectName(QStringLiteral("CBJaar"));
-    for (int y : leave::ChooserYears()) CBJaar->addItem(QString::number(y), y);
-    CBJaar->setCurrentIndex(1);
-    connect(CBJaar, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (IsShowingModal()) LoadList();
-    });
-    DBGrid1 = new ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(&DSCat);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const leave::YearList parts = leave::MakeYearList(this, &DSCat, [this] { LoadList(); });
+    CBJaar = parts.CBJaar;
+    DBGrid1 = parts.DBGrid1;
     DBGrid1->AddColumn(QStringLiteral("Cat"), QStringLiteral("Categorie"), 220);
     DBGrid1->AddColumn(QStringLiteral("UrenStr"), QStringLiteral("Vrijgegeven"), 80, Qt::AlignRight);
     DBGrid1->AddColumn(QStringLiteral("VastStr"), QStringLiteral("Budget"), 80, Qt::AlignRight);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     MIWijzig = PopupMenu1->addAction(QStringLiteral("Toegewezen uren wijzigen"), this, [this] { WijzigUren(); });
@@ -69,22 +61,7 @@ TFEditMedwVerlof::TFEditMedwVerlof(QWidget* parent) : ui::Form(parent) {
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (!ReadOnly) WijzigUren();
     });
-    BOK = new QPushButton(QStringLiteral("Selecteer"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Geselecteerd jaar:"), this));
-    top->addWidget(CBJaar);
-    top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    leave::LayOutYearList(this, parts, editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Selecteer")));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
     SetEnterAccepts(false);

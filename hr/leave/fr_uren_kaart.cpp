@@ -5,6 +5,7 @@
 #include "core/procs/com_proc.h"
 #include "core/ui/help.h"
 #include "hr/leave/leave_clock.h"
+#include "hr/leave/year_list.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -106,8 +107,7 @@ void TFrUrenKaart::OnInit() {
     }
     Loading = true;
     CBJaar->clear();
-    for (int y : leave::ChooserYears()) CBJaar->addItem(QString::number(y), y);
-    CBJaar->setCurrentIndex(1);
+    leave::FillYears(CBJaar);
     Year = CBJaar->currentData().toInt();
     Loading = false;
     PContent->hide();
