@@ -125,6 +125,7 @@ TFrLogboek::TFrLogboek(QWidget* parent) : TFrWMOLogging(parent) {
     GridInd->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 180);
     GridInd->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 70, {}, QStringLiteral("dd-mm-yy"));
     GridInd->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 70, {}, QStringLiteral("dd-mm-yy"));
+    GridInd->KeepColumnsInView(3);  // the gauges beside it keep their room
     GridInd->SetRowStyle([this](int row, ui::CellStyle& s) {
         switch (TFCvsComProc::IsActual(GridInd->Value(row, QStringLiteral("BeginDate")).toDate(),
                                        GridInd->Value(row, QStringLiteral("EndDate")).toDate())) {

@@ -245,8 +245,8 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     GridInd->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 70, {}, QStringLiteral("dd-mm-yy"));
     GridInd->AddColumn(QStringLiteral("ProdCode"), QStringLiteral("Prod.code"), 60);
     GridInd->AddColumn(QStringLiteral("Ondersteuning"), QStringLiteral("Ondersteuning"), 160);
-    // Beside the budget and the gauges: up to the end date whole, the product and support scroll.
-    GridInd->KeepColumnsInView(5);
+    // Beside the budget and the gauges, which keep their room: up to the begin date whole.
+    GridInd->KeepColumnsInView(4);
     GridInd->setContextMenuPolicy(Qt::CustomContextMenu);
     GridInd->SetRowStyle([this](int row, ui::CellStyle& s) {
         const int status = GridInd->Value(row, QStringLiteral("twStatus")).toInt();

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <memory>
 
 namespace {
@@ -257,6 +259,11 @@ TEST_F(LogboekTest, UseAboveTheTotalKeepsTheBundleAtTheTop) {
         SCOPED_TRACE(product);
         auto f = Frame(product);
         ASSERT_FALSE(f->PGauges->isHidden());
+        // In the dossier of a 1024 wide window the trajectories' grid leaves the gauges their room.
+        f->resize(975, 620);
+        f->show();
+        QApplication::sendPostedEvents();
+        EXPECT_LE(f->PBudget->minimumSizeHint().width(), f->PBudget->width());
         EXPECT_EQ(f->GaugeBundel->Position(), 100);
         EXPECT_EQ(f->LBundel->text(), product == 7 ? "tot 16-06-2025" : "tot 30-06-2025");
     }

@@ -599,8 +599,9 @@ TEST_F(OzlUrenRepTest, TheReportIsFiledAsAPdfDocumentOrTheFailureIsTold) {
 }  // namespace
 namespace {
 
-// In the dossier of a 1024 wide window the indications show up to their end date and the weeks up
-// to their difference whole, beside the gauges, with the dates of real rows in them.
+// In the dossier of a 1024 wide window the indications show up to their begin date and the weeks up
+// to their difference whole, with the dates of real rows in them, and the gauges beside them keep
+// the room of their texts.
 TEST_F(OzlUrenTest, TheBudgetPanelsShowTheirMainColumnsWholeAtTheDefaultWidth) {
     TFrWMOLogging::SetToday(QDate(2024, 1, 10));
     for (int id : {100, 101, 102, 103, 104, 105}) Ind(id, "2023-03-01", "2023-12-31", 10);
@@ -613,14 +614,17 @@ TEST_F(OzlUrenTest, TheBudgetPanelsShowTheirMainColumnsWholeAtTheDefaultWidth) {
     struct Case {
         ui::DBGrid* grid;
         int columns;
-    } cases[] = {{f->GridInd, 5}, {f->GridBudget, 5}};
+    } cases[] = {{f->GridInd, 4}, {f->GridBudget, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid->objectName().toStdString());
         int right = 0;
         for (int i = 0; i < c.columns; ++i) right += c.grid->columnWidth(i);
         EXPECT_LE(right, c.grid->viewport()->width());
     }
-    EXPECT_GE(f->PGauges->width(), f->PGauges->minimumSizeHint().width());
+    ASSERT_FALSE(f->PGauges->isHidden());
+    for (ui::ArcGauge* g : {f->GaugeBundel, f->GaugeGem})
+        EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->objectName().toStdString();
+    EXPECT_LE(f->PBudget->minimumSizeHint().width(), f->PBudget->width()) << "the panels do not fit beside each other";
     f->Stop();
 }
 

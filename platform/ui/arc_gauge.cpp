@@ -34,11 +34,13 @@ QColor ArcGauge::ColorAt(double value) const {
 
 void ArcGauge::SetEndText(const QString& text) {
     endText_ = text;
+    updateGeometry();
     update();
 }
 
 void ArcGauge::SetCaption(const QString& text) {
     caption_ = text;
+    updateGeometry();
     update();
 }
 
@@ -53,6 +55,13 @@ void ArcGauge::SetPositionSuffix(const QString& suffix) {
 }
 
 QSize ArcGauge::sizeHint() const { return {180, 120}; }
+
+QSize ArcGauge::minimumSizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    const QString end = endText_.isEmpty() ? QString::number(max_) : endText_;
+    const int ends = fm.horizontalAdvance(QString::number(min_)) + fm.horizontalAdvance(end) + fm.horizontalAdvance(u' ');
+    return {std::max(fm.horizontalAdvance(caption_), ends), 3 * fm.height() + 12};
+}
 
 void ArcGauge::paintEvent(QPaintEvent*) {
     QPainter p(this);

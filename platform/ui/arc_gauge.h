@@ -44,6 +44,8 @@ public:
     QString PositionText() const { return QString::number(position_) + positionSuffix_; }
 
     QSize sizeHint() const override;
+    // Room for the caption and for the scale's two ends side by side.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
