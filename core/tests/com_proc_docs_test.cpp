@@ -3,6 +3,7 @@
 #include "core/procs/com_proc.h"
 #include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_sftp.h"
 #include "platform/db/memtable.h"
 #include "platform/office/docx_document.h"
 #include "platform/office/tests/docx_fixture.h"
@@ -52,13 +53,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Connect("acme"));
         ASSERT_EQ(FData->AccountDocFolder(), QString("accounts/acme/documents/"));
         FSettings->FirstInit(Host());
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         Grant(true);
         TFCvsComProc::SetLocalWorkFolder(WorkFolder());
         TFCvsComProc::CopyRetryPauseMs = 50;

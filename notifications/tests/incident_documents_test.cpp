@@ -15,6 +15,7 @@
 #include "platform/sys/documents.h"
 #include "platform/ui/tab_pager.h"
 #include "tests/support/test_files.h"
+#include "core/tests/test_sftp.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -43,13 +44,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
         FSettings->FirstInit(Host());
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
         TFCvsComProc::CopyRetryPauseMs = 0;
         CustomerExec("delete from incident; delete from documenten; delete from notes;"

@@ -7,6 +7,7 @@
 #include "core/ui/settings_dialog.h"
 #include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_sftp.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
@@ -64,13 +65,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect("acme"));
         FSettings->FirstInit(Host());
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
         TFCvsComProc::CopyRetryPauseMs = 0;
         ASSERT_NO_FATAL_FAILURE(Grant(true));

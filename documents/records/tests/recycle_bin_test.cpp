@@ -4,6 +4,7 @@
 #include "core/procs/com_proc.h"
 #include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_sftp.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sync.h"
 #include "documents/records/recycle_bin.h"
@@ -89,13 +90,7 @@ protected:
         FSettings->FirstInit(Host());
         FUser->QRolRecht->SetConnection(&FData->DBConnection);
         FData->SetSQL(*FUser->QRolRecht, "select 40 as Rechten_Id", {});
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::CopyRetryPauseMs = 0;
         // The data folder and the desktop's trash of this test.
         oldHome_ = qgetenv("HOME");

@@ -35,6 +35,7 @@
 #include "platform/ui/tab_pager.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
+#include "core/tests/test_sftp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -572,13 +573,7 @@ protected:
         scratch_ = QString("pg-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{testsupport::Env("ORVAT_SFTP_HOST"), testsupport::Env("ORVAT_SFTP_PORT").toInt(),
-                                        testsupport::Env("ORVAT_SFTP_USER"), testsupport::Env("ORVAT_SFTP_PASSWORD"),
-                                        scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
         TFCvsComProc::CopyRetryPauseMs = 0;
         // Right 40 lets the roles of Cees (30) and Eva (31) write server files; it counts from the next login.

@@ -24,6 +24,7 @@
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
 #include "tests/support/test_files.h"
+#include "core/tests/test_sftp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,13 +327,7 @@ protected:
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
         FSettings->FirstInit(Host());
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         FData->SetDeleteFilesHook([this](const QStringList& files) {
             // Seen from another session: the rows are gone before the files go.
             rowsAtHook = Count("documenten");

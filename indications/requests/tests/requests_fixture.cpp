@@ -13,6 +13,7 @@
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "tests/support/test_files.h"
 #include "trajectories/select_opdrachtgever.h"
+#include "core/tests/test_sftp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,12 +60,7 @@ void RequestsTest::SetUp() {
     FSettings->FirstInit(Host());
     FUser->UserData.Ident = 7;
     FUser->UserData.LongName = "Piet Test";
-    FSFtpUnit = new TFSFtpUnit;
-    const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                    Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
-    FSFtpUnit->ServerSource = [server] { return server; };
-    FSFtpUnit->KeyFolderOverride = keys_.path();
-    FSFtpUnit->ReconnectPauseMs = 0;
+    coretest::UseTestSftp(scratch_, keys_.path());
     ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
     TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
     TFCvsComProc::CopyRetryPauseMs = 0;

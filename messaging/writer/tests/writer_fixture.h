@@ -7,6 +7,7 @@
 #include "core/ui/edit_hist.h"
 #include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_sftp.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -58,13 +59,7 @@ protected:
         FSettings->FirstInit(Host());
         FUser->UserData.Ident = 7;
         FUser->UserData.LongName = "Piet Test";
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(),
-                                        Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::SetLocalWorkFolder(session_.path());
         TFCvsComProc::CopyRetryPauseMs = 0;
         Writer().ChooseSaveFile = nullptr;

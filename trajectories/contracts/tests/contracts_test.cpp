@@ -8,6 +8,7 @@
 #include "trajectories/tarieven.h"
 
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_sftp.h"
 
 #include "core/data/data_module.h"
 #include "core/data/settings.h"
@@ -99,12 +100,7 @@ protected:
         scratch_ = QString("ct-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
     }

@@ -17,6 +17,7 @@
 #include "startup/dossier_registrations.h"
 #include "tasks/taken_def.h"
 #include "tests/support/test_files.h"
+#include "core/tests/test_sftp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,12 +119,7 @@ void GeneralTest::UseFileStore() {
     scratch_ = QString("gt-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
     for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
         ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-    FSFtpUnit = new TFSFtpUnit;
-    const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                    Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
-    FSFtpUnit->ServerSource = [server] { return server; };
-    FSFtpUnit->KeyFolderOverride = keys_.path();
-    FSFtpUnit->ReconnectPauseMs = 0;
+    coretest::UseTestSftp(scratch_, keys_.path());
     ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
     TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
     TFCvsComProc::CopyRetryPauseMs = 0;

@@ -30,6 +30,7 @@
 #include "core/ui/sel_dates.h"
 #include "reports/clients/rep_form.h"
 #include "trajectories/projects/ppt_rapport.h"
+#include "core/tests/test_sftp.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -87,12 +88,7 @@ protected:
         scratch_ = QString("pt-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{testsupport::Env("ORVAT_SFTP_HOST"), testsupport::Env("ORVAT_SFTP_PORT").toInt(), testsupport::Env("ORVAT_SFTP_USER"),
-                                        testsupport::Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
         TFCvsComProc::CopyRetryPauseMs = 0;

@@ -13,6 +13,7 @@
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
 #include "tests/support/test_files.h"
+#include "core/tests/test_sftp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,13 +40,7 @@ protected:
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
         FSettings->FirstInit(Host());
-        FSFtpUnit = new TFSFtpUnit;
-        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
-                                        testsupport::TestEnv::Get().SftpHostKey()};
-        FSFtpUnit->ServerSource = [server] { return server; };
-        FSFtpUnit->KeyFolderOverride = keys_.path();
-        FSFtpUnit->ReconnectPauseMs = 0;
+        coretest::UseTestSftp(scratch_, keys_.path());
         TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
         TFCvsComProc::CopyRetryPauseMs = 0;
         // The right to change files on the file server.
