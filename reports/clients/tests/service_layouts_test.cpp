@@ -10,6 +10,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "core/ui/sel_dates.h"
 #include "platform/db/query.h"
@@ -42,12 +43,12 @@ QStringList ServiceLayoutLines(const QString& dump, const QString& captions) {
     return out;
 }
 
-class ServiceLayoutsTest : public coretest::CoreDbTest {
+class ServiceLayoutsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from pgb; delete from job; delete from alg; delete from indhistory;"
             " delete from algtraject; delete from alg_soort; delete from alg_factplan; delete from factuur; delete from factreg;"
             " delete from logboek; delete from product_tarief; delete from opdrachtgevers; delete from opdr_cp;"
@@ -59,24 +60,7 @@ protected:
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
             " (11, 'Bakker', 'Piet', '', 7, 3);"
-            "insert into opdrachtgevers (Ident, Naam, DebNr) values (1, 'Gemeente Assen', 101), (2, 'Gemeente Emmen', 102);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        SetRights({});
-        coretest::StartReportSession(Host());
-    }
-    void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
-                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        CoreDbTest::TearDown();
-    }
-    void SetRights(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        coretest::ReadRoleRights(3);
+            "insert into opdrachtgevers (Ident, Naam, DebNr) values (1, 'Gemeente Assen', 101), (2, 'Gemeente Emmen', 102);"));
     }
     // A client of the contract, job-coaching and general-trajectory services, first responsible 5.
     static void Client(int ident, const QString& name, const QString& town = "Assen", int herindicatie = 0) {

@@ -10,6 +10,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -29,13 +30,13 @@ QStringList ServiceLines(const QString& dump, const QString& text) {
     return out;
 }
 
-class ServiceReportsTest : public coretest::CoreDbTest {
+class ServiceReportsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Regions 1 and 2 are the user's. The user (Jan de Vries, 5) is in team 7 of region 1.
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from alg; delete from uwv; delete from uwvjob; delete from pgb;"
             " delete from algtraject; delete from uwvtraject; delete from uwvjobtraject; delete from indhistory;"
             " delete from alg_soort; delete from alg_factplan; delete from ktores; delete from dossier_taken;"
@@ -46,24 +47,7 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 7, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        SetRights({});
-        coretest::StartReportSession(Host());
-    }
-    void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
-                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        CoreDbTest::TearDown();
-    }
-    void SetRights(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        coretest::ReadRoleRights(3);
+            " (11, 'Bakker', 'Piet', '', 7, 3);"));
     }
     static void Client(int ident, const QString& name, int regio = 1) {
         coretest::Databases::Get().customer->Exec(

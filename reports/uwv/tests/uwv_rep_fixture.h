@@ -8,13 +8,14 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "platform/report/page_model.h"
 #include "reports/clients/rep_form.h"
 
 #include <gtest/gtest.h>
 
-class UwvRepTest : public coretest::CoreDbTest {
+class UwvRepTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
@@ -32,19 +33,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         coretest::StartReportSession(Host());
-    }
-    void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
-                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        CoreDbTest::TearDown();
-    }
-    void SetRights(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        coretest::ReadRoleRights(3);
     }
     static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
     // The colours of the text runs that read text, in print order.

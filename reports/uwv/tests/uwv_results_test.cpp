@@ -9,6 +9,7 @@
 #include "core/procs/select_regio.h"
 #include "core/data/obj_clients.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "platform/report/page_model.h"
 #include "platform/ui/modal_driver.h"
@@ -17,13 +18,13 @@
 
 namespace {
 
-class UwvResultsTest : public coretest::CoreDbTest {
+class UwvResultsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Regions 1 and 2 are the user's (Jan de Vries, 5, team 7 of region 1); region 3 is not.
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from uwv; delete from uwvtraject; delete from teams; delete from medewerkers;"
             " delete from regios; delete from groep_regios; delete from rol_rechten; delete from syslog;"
             "update syspar set BdrNaam = 'Zorggroep Drenthe';"
@@ -31,24 +32,7 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 7, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        SetRights({});
-        coretest::StartReportSession(Host());
-    }
-    void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
-                            reinterpret_cast<QObject**>(&FCvsComProc)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        CoreDbTest::TearDown();
-    }
-    void SetRights(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        coretest::ReadRoleRights(3);
+            " (11, 'Bakker', 'Piet', '', 7, 3);"));
     }
     // A client with a UWV service row whose first responsible is verantw.
     static void Client(int ident, const QString& name, int regio = 1, int verantw = 5) {
