@@ -16,6 +16,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
@@ -38,13 +39,13 @@ const QDate kCareToday = QDate::currentDate();
 QString CareDb(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
 
-class CareReportsTest : public coretest::CoreDbTest {
+class CareReportsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Region 1 is the user's; the user (Jan de Vries, 5) is in team 7.
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from job; delete from alg;"
             " delete from uwv; delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory;"
             " delete from algtraject; delete from uwvtraject; delete from uwvjobtraject; delete from weeklogboek;"
@@ -56,24 +57,14 @@ protected:
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
             " (11, 'Bakker', 'Piet', '', 7, 3);"
-            "insert into opdrachtgevers (Ident, Naam, Active) values (1, 'Gemeente Assen', 1), (2, 'Gemeente Emmen', 1);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::ReadRoleRights(3);
-        coretest::StartReportSession(Host());
+            "insert into opdrachtgevers (Ident, Naam, Active) values (1, 'Gemeente Assen', 1), (2, 'Gemeente Emmen', 1);"));
     }
     void TearDown() override {
-        delete FObj_Regio;
-        FObj_Regio = nullptr;
-        delete FObj_Clients;
-        FObj_Clients = nullptr;
         delete FObj_WMO;
         FObj_WMO = nullptr;
         delete FObj_PPT;
         FObj_PPT = nullptr;
-        delete FCvsComProc;
-        FCvsComProc = nullptr;
-        CoreDbTest::TearDown();
+        ReportDbTest::TearDown();
     }
     // A client of region 1 in Assen; extra sets more columns ("pZin = 1").
     static void CareClient(int ident, const QString& name, const QString& extra) {

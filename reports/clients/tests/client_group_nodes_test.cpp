@@ -14,6 +14,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "core/ui/sel_dates.h"
 #include "core/ui/sel_period.h"
@@ -41,13 +42,13 @@ const QDate kNodesToday = QDate::currentDate();
 
 QString NodesDb(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
-class ClientGroupNodesTest : public coretest::CoreDbTest {
+class ClientGroupNodesTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Region 1 is the user's; the user (Jan de Vries, 5) is in team 7, Piet Bakker (11) in none.
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from alg; delete from uwv;"
             " delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory; delete from algtraject;"
             " delete from ktores; delete from teams; delete from medewerkers; delete from regios; delete from groep_regios;"
@@ -57,11 +58,7 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 0, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::ReadRoleRights(3);
-        coretest::StartReportSession(Host());
+            " (11, 'Bakker', 'Piet', '', 0, 3);"));
         launcher::ClearNodes();
         launcher::RegisterIndicationFilters(TFWMOIndRep::IndFilters());
         RegisterClientGroupNodes();
@@ -72,15 +69,9 @@ protected:
         launcher::RegisterIndicationFilters({});
         delete FSelectClient;
         FSelectClient = nullptr;
-        delete FObj_Regio;
-        FObj_Regio = nullptr;
-        delete FObj_Clients;
-        FObj_Clients = nullptr;
         delete FObj_WMO;
         FObj_WMO = nullptr;
-        delete FCvsComProc;
-        FCvsComProc = nullptr;
-        CoreDbTest::TearDown();
+        ReportDbTest::TearDown();
     }
     void GiveRight(int right) {
         CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(right));

@@ -12,6 +12,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
@@ -37,13 +38,13 @@
 namespace {
 
 
-class OzlOmdReportsTest : public coretest::CoreDbTest {
+class OzlOmdReportsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Region 1 is the user's, region 2 not; the user (Jan de Vries, 5) is in team 7.
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from indhistory;"
             " delete from weeklogboek; delete from dossier_taken; delete from teams; delete from medewerkers;"
             " delete from medw_reg; delete from registraties; delete from regios; delete from groep_regios;"
@@ -53,22 +54,12 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 0, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::ReadRoleRights(3);
-        coretest::StartReportSession(Host());
+            " (11, 'Bakker', 'Piet', '', 0, 3);"));
     }
     void TearDown() override {
-        delete FObj_Regio;
-        FObj_Regio = nullptr;
-        delete FObj_Clients;
-        FObj_Clients = nullptr;
         delete FObj_WMO;
         FObj_WMO = nullptr;
-        delete FCvsComProc;
-        FCvsComProc = nullptr;
-        CoreDbTest::TearDown();
+        ReportDbTest::TearDown();
     }
     // A client of Assen in the region; extra sets more columns ("pZin = 1").
     static void OzClient(int ident, const QString& name, const QString& extra, int regio = 1) {

@@ -13,6 +13,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_db_fixture.h"
 #include "core/tests/report_session.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"
@@ -27,12 +28,12 @@ namespace {
 const QDate kHoursRegsVan(2026, 10, 1), kHoursRegsTot(2026, 10, 31);
 const QDate kHoursRegsToday(2026, 10, 25);  // the last Sunday of October
 
-class HoursRegsReportsTest : public coretest::CoreDbTest {
+class HoursRegsReportsTest : public coretest::ReportDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from job; delete from alg;"
             " delete from uwv; delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory;"
             " delete from algtraject; delete from uwvtraject; delete from uwvjobtraject; delete from verzoek; delete from verzoektw;"
@@ -84,20 +85,10 @@ protected:
             "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Uren) values (5, 61, '2026-10-19', 1);"
             "insert into enum_verlof (Ident, Cat, VerlofType) values (71, 'Vakantie', 0), (72, 'Overwerk', 2), (73, 'Ziek', 1);"
             "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Uren) values (5, 71, '2026-10-12', 7.333333),"
-            " (5, 72, '2026-10-13', 2), (5, 73, '2026-10-14', 2.216667);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::ReadRoleRights(3);
-        coretest::StartReportSession(Host());
+            " (5, 72, '2026-10-13', 2), (5, 73, '2026-10-14', 2.216667);"));
     }
     void TearDown() override {
-        delete FObj_Clients;
-        FObj_Clients = nullptr;
-        delete FObj_Regio;
-        FObj_Regio = nullptr;
-        delete FCvsComProc;
-        FCvsComProc = nullptr;
-        CoreDbTest::TearDown();
+        ReportDbTest::TearDown();
     }
     void Rights(const QString& values) {
         CustomerExec("delete from rol_rechten" + (values.isEmpty() ? QString() : "; insert into rol_rechten (Rol_Id, Rechten_Id) values " + values));
