@@ -68,7 +68,95 @@ int DerivedMark(const GenHours& now, const GenHours& read) {
     return -1;
 }
 
+// The registrations of weeklogboek matching Where (the rest of the statement after "where"), in
+// millionths of an hour, each handed to Each.
+template <class F>
+void ForRegistrations(db::Query& q, const QString& Where, F&& Each) {
+    Read(q,
+         QStringLiteral("select Ident, Client_Id, Product, Ind_Id, Datum, Gedeclareerd, Decl_Id, "
+                        "cast(DirecteUren * 1000000 as signed) as D, cast(IndirecteUren * 1000000 as signed) as I, "
+                        "cast(ReisUren * 1000000 as signed) as R, cast(Declared * 1000000 as signed) as X, "
+                        "cast(ToDeclare * 1000000 as signed) as T from weeklogboek where ") +
+             Where,
+         {});
+    const int fId = q.FieldIndex(QStringLiteral("Ident")), fClient = q.FieldIndex(QStringLiteral("Client_Id")),
+              fProduct = q.FieldIndex(QStringLiteral("Product")), fInd = q.FieldIndex(QStringLiteral("Ind_Id")),
+              fDatum = q.FieldIndex(QStringLiteral("Datum")), fGed = q.FieldIndex(QStringLiteral("Gedeclareerd")),
+              fDecl = q.FieldIndex(QStringLiteral("Decl_Id")), fD = q.FieldIndex(QStringLiteral("D")),
+              fI = q.FieldIndex(QStringLiteral("I")), fR = q.FieldIndex(QStringLiteral("R")),
+              fX = q.FieldIndex(QStringLiteral("X")), fT = q.FieldIndex(QStringLiteral("T"));
+    for (q.First(); !q.Eof(); q.Next()) {
+        GenHours h;
+        h.id = q.Fields(fId).AsInteger();
+        h.client = q.Fields(fClient).AsInteger();
+        h.product = q.Fields(fProduct).AsInteger();
+        h.indId = q.Fields(fInd).AsInteger();
+        h.datum = q.Fields(fDatum).AsDate();
+        h.gedeclareerd = q.Fields(fGed).AsInteger();
+        h.declId = q.Fields(fDecl).AsInteger();
+        h.direct = q.Fields(fD).AsLargeInt();
+        h.indirect = q.Fields(fI).AsLargeInt();
+        h.reis = q.Fields(fR).AsLargeInt();
+        h.declared = q.Fields(fX).AsLargeInt();
+        h.toDeclare = q.Fields(fT).AsLargeInt();
+        Each(h);
+    }
+}
+
+// A registration as read, for a marks row's ReadColumns().
+void AppendRead(std::string& Out, const GenHours& h) {
+    for (const qint64 v : {qint64(h.client), qint64(h.product)}) {
+        Out += ',';
+        AppendInt(Out, v);
+    }
+    Out += h.datum.isValid() ? ",'" + h.datum.toString(Qt::ISODate).toStdString() + "'" : std::string(",null");
+    for (const qint64 v : {qint64(h.indId), qint64(h.gedeclareerd), qint64(h.declId)}) {
+        Out += ',';
+        AppendInt(Out, v);
+    }
+    for (const qint64 v : {h.declared, h.toDeclare, h.direct, h.indirect, h.reis}) {
+        Out += ',';
+        AppendMicro(Out, v);
+    }
+}
+
 }  // namespace
+
+void ReadRegistrations(db::Query& q, const QString& Where, const std::function<void(const GenHours&)>& Each) {
+    ForRegistrations(q, Where, Each);
+}
+
+QString ChangedElsewhereText(const std::vector<GenHours>& AsRead) {
+    const QString stopped = QStringLiteral("; de declaratie is gestopt, start opnieuw.");
+    try {
+        QList<int> ids;
+        for (const GenHours& h : AsRead) ids << h.id;
+        QHash<int, GenHours> now;
+        db::Query q(&gendecl::Conn());
+        // Locking: the rows as committed now, not as this transaction first saw them.
+        for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
+            ForRegistrations(q,
+                             QStringLiteral("Ident in (") + InList(ids, from, std::min(ids.size(), from + kClientsPerRead)) +
+                                 QStringLiteral(") lock in share mode"),
+                             [&](const GenHours& h) { now.insert(h.id, h); });
+        for (const GenHours& h : AsRead) {
+            const auto it = now.constFind(h.id);
+            if (it != now.cend() && it->SameRow(h)) continue;
+            QString name;
+            Read(q, QStringLiteral("select AchterNaam from clienten where Ident = ") + QString::number(h.client), {});
+            if (!q.IsEmpty()) name = q.FieldByName(QStringLiteral("AchterNaam")).AsString().trimmed();
+            if (name.isEmpty()) name = QString::number(h.client);
+            return QStringLiteral("De registratie van cliënt ") + name + QStringLiteral(" van ") +
+                   h.datum.toString(QStringLiteral("dd-MM-yyyy")) +
+                   (it == now.cend() ? QStringLiteral(" is intussen op een andere werkplek verwijderd")
+                                     : QStringLiteral(" is intussen op een andere werkplek gewijzigd")) +
+                   stopped;
+        }
+    } catch (...) {
+        // Which one cannot be told now; that one was changed still holds.
+    }
+    return QStringLiteral("Een registratie van deze declaratie is intussen op een andere werkplek gewijzigd") + stopped;
+}
 
 void TFWMO_GenDecl::ReadTariffs() {
     Run& r = *run_;
@@ -123,37 +211,11 @@ void TFWMO_GenDecl::LoadBatch() {
                                    products.isEmpty() ? QStringLiteral("0, 6") : products.join(QStringLiteral(", ")));
     for (qsizetype from = 0; from < b.clients.size(); from += kClientsPerRead) {
         const QString in = InList(b.clients, from, std::min(b.clients.size(), from + kClientsPerRead));
-        Read(q,
-             QStringLiteral("select Ident, Client_Id, Product, Ind_Id, Datum, Gedeclareerd, Decl_Id, "
-                            "cast(DirecteUren * 1000000 as signed) as D, cast(IndirecteUren * 1000000 as signed) as I, "
-                            "cast(ReisUren * 1000000 as signed) as R, cast(Declared * 1000000 as signed) as X, "
-                            "cast(ToDeclare * 1000000 as signed) as T from weeklogboek where ") +
-                 month + QStringLiteral(" and Client_Id in (") + in +
-                 QStringLiteral(") order by Client_Id, Product, Datum, Ident"),
-             {});
-        const int fId = q.FieldIndex(QStringLiteral("Ident")), fClient = q.FieldIndex(QStringLiteral("Client_Id")),
-                  fProduct = q.FieldIndex(QStringLiteral("Product")), fInd = q.FieldIndex(QStringLiteral("Ind_Id")),
-                  fDatum = q.FieldIndex(QStringLiteral("Datum")), fGed = q.FieldIndex(QStringLiteral("Gedeclareerd")),
-                  fDecl = q.FieldIndex(QStringLiteral("Decl_Id")), fD = q.FieldIndex(QStringLiteral("D")),
-                  fI = q.FieldIndex(QStringLiteral("I")), fR = q.FieldIndex(QStringLiteral("R")),
-                  fX = q.FieldIndex(QStringLiteral("X")), fT = q.FieldIndex(QStringLiteral("T"));
-        for (q.First(); !q.Eof(); q.Next()) {
-            GenHours h;
-            h.id = q.Fields(fId).AsInteger();
-            h.client = q.Fields(fClient).AsInteger();
-            h.product = q.Fields(fProduct).AsInteger();
-            h.indId = q.Fields(fInd).AsInteger();
-            h.datum = q.Fields(fDatum).AsDate();
-            h.gedeclareerd = q.Fields(fGed).AsInteger();
-            h.declId = q.Fields(fDecl).AsInteger();
-            h.direct = q.Fields(fD).AsLargeInt();
-            h.indirect = q.Fields(fI).AsLargeInt();
-            h.reis = q.Fields(fR).AsLargeInt();
-            h.declared = q.Fields(fX).AsLargeInt();
-            h.toDeclare = q.Fields(fT).AsLargeInt();
-            b.byClient[h.client].push_back(int(b.hours.size()));
-            b.hours.push_back(h);
-        }
+        ForRegistrations(q, month + QStringLiteral(" and Client_Id in (") + in + QStringLiteral(") order by Client_Id, Product, Datum, Ident"),
+                         [&](const GenHours& h) {
+                             b.byClient[h.client].push_back(int(b.hours.size()));
+                             b.hours.push_back(h);
+                         });
     }
     for (qsizetype from = 0; from < b.inds.size(); from += kClientsPerRead) {
         const QString in = InList(b.inds, from, std::min(b.inds.size(), from + kClientsPerRead));
@@ -198,6 +260,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
     const int wmoId = r.WMOId;
     const bool found = r.DeclaratieFound;
     int failedRow = -1;
+    std::vector<GenHours> changedElsewhere;  // the registrations of marks that matched no row as read
     // A prefetched party's last batch leaves its marks waiting, from a savepoint of its own.
     const bool wait = r.InOne && r.MarksTable && b.prefetched && Rows < 0 && Last;
     const int batchNo = r.MarksBatches + 1;
@@ -247,6 +310,19 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
             if (before == b.initial.cend() || !before->SameMarks(it.value())) changed << it.key();
         }
         std::sort(changed.begin(), changed.end());
+        // Each mark carries its registration as read: the join holds the row to it.
+        std::vector<GenHours> read;
+        read.reserve(size_t(changed.size()));
+        for (const int i : std::as_const(changed)) {
+            const auto before = b.initial.constFind(i);
+            if (before == b.initial.cend()) throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+            read.push_back(*before);
+        }
+        if (BeforeMarksHook && !read.empty()) {
+            QList<int> keys;
+            for (const GenHours& h : read) keys << h.id;
+            BeforeMarksHook(keys);
+        }
         // The new marks as a table of values joined on the key: each row found by its key once,
         // where a "case Ident" per column would test every key for every row. The values drive
         // the join (straight_join): a scan of the registrations would lock every row it passes,
@@ -255,6 +331,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
         // A waiting batch whose marks the server can take from the registrations sends only their
         // keys, lines and kinds: less than half the text, and the server parses no amounts.
         QStringList updates;
+        std::vector<std::pair<qsizetype, qsizetype>> spans;  // of changed, per update
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
             std::vector<int> derived;
@@ -281,6 +358,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                     AppendInt(values, declId);
                     values += ',';
                     AppendInt(values, derived[size_t(k - from)]);
+                    AppendRead(values, read[size_t(k)]);
                     values += ')';
                     continue;
                 }
@@ -299,31 +377,46 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                 AppendMicro(values, h.declared);
                 values += ',';
                 AppendMicro(values, h.toDeclare);
+                AppendRead(values, read[size_t(k)]);
                 values += ')';
             }
             const QString tuples = QString::fromLatin1(values.data(), qsizetype(values.size()));
             if (!derived.empty())
-                updates << QStringLiteral("insert into decl_marks (B, I, D, K) values ") + tuples;
+                updates << QStringLiteral("insert into decl_marks (B, I, D, K, ") + ReadColumns() + QStringLiteral(") values ") +
+                               tuples;
             else if (wait)
-                updates << QStringLiteral("insert into decl_marks (B, I, N, G, D, X, T) values ") + tuples;
+                updates << QStringLiteral("insert into decl_marks (B, I, N, G, D, X, T, ") + ReadColumns() +
+                               QStringLiteral(") values ") + tuples;
             else
-                updates << QStringLiteral("update (with v (I, N, G, D, X, T) as (values ") + tuples +
-                               QStringLiteral(") select * from v) v straight_join weeklogboek w on w.Ident = v.I set "
-                                              "w.Ind_Id = v.N, w.Gedeclareerd = v.G, w.Decl_Id = v.D, w.Declared = v.X, "
+                updates << QStringLiteral("update (with v (I, N, G, D, X, T, ") + ReadColumns() + QStringLiteral(") as (values ") +
+                               tuples + QStringLiteral(") select * from v) v straight_join weeklogboek w on w.Ident = v.I and ") +
+                               StillAsRead(u'v') +
+                               QStringLiteral(" set w.Ind_Id = v.N, w.Gedeclareerd = v.G, w.Decl_Id = v.D, w.Declared = v.X, "
                                               "w.ToDeclare = v.T");
+            spans.push_back({from, to});
         }
         // A waiting batch's last marks go ahead while the next party is planned. The table is the
         // run's own, in memory: only a full table or a lost link refuses them, and that takes what
         // the run has not committed with it (the run stops and says so), never half a party.
+        // A registration changed since the run read it is matched by no mark's row: the batch
+        // goes back whole, as a refused one.
         for (qsizetype k = 0; k < updates.size(); ++k) {
-            if (wait && k + 1 == updates.size()) gendecl::SendRowsAhead(updates[k]);
-            else WriteRows(updates[k], {});
+            if (wait && k + 1 == updates.size()) {
+                gendecl::SendRowsAhead(updates[k]);
+                continue;
+            }
+            const db::Result done = WriteRows(updates[k], {});
+            const auto [from, to] = spans[size_t(k)];
+            if (!wait && done.affectedRows != to - from) {
+                changedElsewhere.assign(read.begin() + from, read.begin() + to);
+                throw std::runtime_error("De registraties zijn intussen gewijzigd.");
+            }
         }
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
         part.Keep();
         if (wait && !updates.isEmpty()) {
             r.MarksBatches = batchNo;
-            r.Waiting.push_back({batchNo, wmoId, found, headers});
+            r.Waiting.push_back({batchNo, wmoId, found, headers, std::move(read)});
         }
         if (!wmoOf.empty()) r.WMOId = wmoOf.back();
         // The registrations now name their lines by key, as a reload would read them.
@@ -355,6 +448,8 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
             }
         }
         forget();
+        // Told once the batch went back: which registration, as committed now.
+        if (!changedElsewhere.empty()) throw std::runtime_error(ChangedElsewhereText(changedElsewhere).toStdString());
         throw;
     }
     r.NewKeys.clear();

@@ -2,6 +2,7 @@
 #include "declarations/wmo_gen_decl.h"
 
 #include "declarations/gen_decl_sql.h"
+#include "declarations/wmo_gen_run_p.h"
 
 #include "core/data/data_module.h"
 #include "messaging/obj_wmo.h"
@@ -61,25 +62,46 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
     if (ReisTijdDecl) uren += QStringLiteral(" + ReisUren");
     db::Query q;
     q.SetConnection(&Conn());
-    if (!FData->SetSQL(q,
-                       QStringLiteral("Select Ident, (") + uren +
-                           QStringLiteral(") as Uren from weeklogboek where Client_Id=:Client and Datum>=:Van and "
-                                          "Datum<=:Tot and Decl_Id=0 and Product=:Product and Gedeclareerd<>2 and "
-                                          "Ind_Id=:Ind order by Datum, Ident"),
-                       {{QStringLiteral("Client"), ClientId},
-                        {QStringLiteral("Van"), BDate.date()},
-                        {QStringLiteral("Tot"), EDate.date()},
-                        {QStringLiteral("Product"), Product},
-                        {QStringLiteral("Ind"), IndId}}))
-        return;
     // Read the candidates first: splitting appends rows the loop must not meet again.
     struct Row {
         int id;
         double uren;
     };
     QVector<Row> rows;
-    for (q.First(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Uren")).AsFloat()});
+    std::vector<GenHours> read;
+    ReadRegistrations(q,
+                      QStringLiteral("Client_Id=%1 and Datum>='%2' and Datum<='%3' and Decl_Id=0 and Product=%4 and "
+                                     "Gedeclareerd<>2 and Ind_Id=%5 order by Datum, Ident")
+                          .arg(ClientId)
+                          .arg(BDate.date().toString(Qt::ISODate), EDate.date().toString(Qt::ISODate))
+                          .arg(Product)
+                          .arg(IndId),
+                      [&](const GenHours& h) {
+                          rows.push_back({h.id, double(h.Uren(IndTijdDecl, ReisTijdDecl)) / 1e6});
+                          read.push_back(h);
+                      });
+    if (rows.isEmpty()) return;
+    // The rows it writes are held as read from here to the run's commit: the marks below go by
+    // key, and a registration changed on another workstation since stops the run at this row.
+    {
+        std::vector<GenHours> written;
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            if (!(DeclId == 0 && rows[k].uren == 0)) written.push_back(read[size_t(k)]);
+        if (!written.empty()) {
+            QList<int> keys;
+            for (const GenHours& h : written) keys << h.id;
+            if (BeforeMarksHook) BeforeMarksHook(keys);
+            QHash<int, GenHours> now;
+            QStringList in;
+            for (const int id : std::as_const(keys)) in << QString::number(id);
+            ReadRegistrations(q, QStringLiteral("Ident in (") + in.join(u',') + QStringLiteral(") for update"),
+                              [&](const GenHours& h) { now.insert(h.id, h); });
+            for (const GenHours& h : written) {
+                const auto it = now.constFind(h.id);
+                if (it == now.cend() || !it->SameRow(h)) throw std::runtime_error(ChangedElsewhereText({h}).toStdString());
+            }
+        }
+    }
 
     // Rows released or declared whole are written together, one statement per kind; their
     // counted hours are the same expression the candidates were read with.

@@ -105,6 +105,10 @@ public:
     // Test hook: called with the new line's id right after a line is written, inside its
     // transaction; a throw there stands for any failure of the rest of the row.
     std::function<void(int)> AfterLineHook;
+    // Test hook: called with the keys of the registrations whose marks are about to be written
+    // (a batch's, a row's), after the run read them; another workstation's change made here is
+    // kept, and the run stops at that party.
+    std::function<void(const QList<int>&)> BeforeMarksHook;
     // Test hook: false declares every row statement by statement, as the batch must match.
     bool Batched = true;
     // A run over all parties commits between parties once its transaction has been open this

@@ -396,10 +396,7 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
                        // not make one) each party writes its own marks. In memory, outside the
                        // transaction: what a savepoint takes back is taken out of it by batch.
                        try {
-                           const db::Result made = FData->DBConnection.Execute(QStringLiteral(
-                               "create temporary table if not exists decl_marks (B int not null, I int not null, "
-                               "N int null, G int null, D int not null, X decimal(12,6) null, T decimal(12,6) null, "
-                               "K tinyint null, primary key (I)) engine=MEMORY"));
+                           const db::Result made = FData->DBConnection.Execute(MarksTableSql());
                            run_->MarksTable = !made.failed && !FData->DBConnection.Execute(
                                                                     QStringLiteral("delete from decl_marks")).failed;
                        } catch (const std::exception& e) {
@@ -569,6 +566,12 @@ void TFWMO_GenDecl::FlushMarks() {
     if (!c.InTransaction() || c.TransactionFailed()) return;
     const QString& apply = ApplyMarksSql();
     const QString clear = QStringLiteral("delete from decl_marks");
+    const auto marksOf = [&waiting](const auto& counts) {
+        qint64 n = 0;
+        for (const Run::WaitingMarks& w : waiting)
+            if (counts(w)) n += qint64(w.read.size());
+        return n;
+    };
     // Anything else that goes wrong here leaves lines whose marks may be missing: the whole goes
     // back, and the commit tells that it was not kept.
     const auto giveUp = [&c] {
@@ -578,38 +581,52 @@ void TFWMO_GenDecl::FlushMarks() {
         }
     };
     try {
-        gendecl::WriteRows(apply, {});
-        gendecl::WriteRows(clear, {});
-        return;
+        // A registration changed on another workstation since its batch read it matches no mark:
+        // the update goes back to here, and each batch is tried on its own to find whose it was.
+        if (!c.SendAhead(QStringLiteral("SAVEPOINT decl_flush"))) throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+        if (gendecl::WriteRows(apply, {}).affectedRows == marksOf([](const auto&) { return true; })) {
+            gendecl::WriteRows(clear, {});
+            return;
+        }
+        if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_flush")).failed)
+            throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
     } catch (...) {
         if (!c.InTransaction() || c.TransactionFailed()) {
             giveUp();
             throw;
         }
     }
-    // Which batch was refused: each on its own, in the run's order.
+    // Which batch was refused or met a changed registration: each on its own, in the run's order.
     for (const Run::WaitingMarks& w : waiting) {
+        std::exception_ptr refusal;
         try {
-            gendecl::WriteRows(apply + QStringLiteral(" where m.B = ") + QString::number(w.batch), {});
+            const db::Result done = gendecl::WriteRows(apply + QStringLiteral(" where m.B = ") + QString::number(w.batch), {});
+            if (done.affectedRows == qint64(w.read.size())) continue;
         } catch (...) {
-            const std::exception_ptr refusal = std::current_exception();
-            try {
-                // Back to where the batch began: its lines and marks and all after them, the
-                // marks written just now too; then the batches before it once more.
-                if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_marks_") + QString::number(w.batch)).failed)
-                    throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
-                gendecl::WriteRows(QStringLiteral("delete from decl_marks where B >= ") + QString::number(w.batch), {});
-                gendecl::WriteRows(apply, {});
-                gendecl::WriteRows(clear, {});
-            } catch (...) {
-                giveUp();
-                throw;
-            }
-            r.Headers = w.headers;
-            r.WMOId = w.wmoId;
-            r.DeclaratieFound = w.found;
-            std::rethrow_exception(refusal);
+            refusal = std::current_exception();
         }
+        QString changed;
+        try {
+            // Back to where the batch began: its lines and marks and all after them, the marks
+            // written just now too; then the batches before it once more.
+            if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_marks_") + QString::number(w.batch)).failed)
+                throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+            if (!refusal) changed = ChangedElsewhereText(w.read);
+            gendecl::WriteRows(QStringLiteral("delete from decl_marks where B >= ") + QString::number(w.batch), {});
+            // The batches before it matched a moment ago and their rows are still held by this
+            // transaction.
+            if (gendecl::WriteRows(apply, {}).affectedRows != marksOf([&w](const auto& o) { return o.batch < w.batch; }))
+                throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+            gendecl::WriteRows(clear, {});
+        } catch (...) {
+            giveUp();
+            throw;
+        }
+        r.Headers = w.headers;
+        r.WMOId = w.wmoId;
+        r.DeclaratieFound = w.found;
+        if (refusal) std::rethrow_exception(refusal);
+        throw std::runtime_error(changed.toStdString());
     }
     // Refused together, each went on its own.
     try {

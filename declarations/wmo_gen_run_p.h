@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -29,6 +30,11 @@ struct GenHours {
     bool SameMarks(const GenHours& o) const {
         return indId == o.indId && gedeclareerd == o.gedeclareerd && declId == o.declId && line == o.line &&
                declared == o.declared && toDeclare == o.toDeclare;
+    }
+    // The same row as far as the planning reads one: its marks, hours, client, product and date.
+    bool SameRow(const GenHours& o) const {
+        return SameMarks(o) && client == o.client && product == o.product && datum == o.datum && direct == o.direct &&
+               indirect == o.indirect && reis == o.reis;
     }
     qint64 Uren(bool IndTijdDecl, bool ReisTijdDecl) const {
         return direct + (IndTijdDecl ? indirect : 0) + (ReisTijdDecl ? reis : 0);
@@ -115,6 +121,7 @@ struct TFWMO_GenDecl::Run {
         int wmoId = 0;
         bool found = false;
         QHash<QString, int> headers;  // the run's state before the batch
+        std::vector<GenHours> read;   // its registrations as the batch read them
     };
     bool MarksTable = false;  // decl_marks made for this run
     int MarksBatches = 0;
@@ -131,19 +138,57 @@ struct TFWMO_GenDecl::Run {
     }
 };
 
+// The session's table of waiting marks: per registration its batch B and key I, the new marks
+// (N, G, D, X, T, or the kind K), and the registration as the batch read it (client C, product P,
+// date A, then tie, mark, line, declared and to-declare hours, direct, indirect and travel hours).
+inline const QString& MarksTableSql() {
+    static const QString sql = QStringLiteral(
+        "create temporary table if not exists decl_marks (B int not null, I int not null, N int null, G int null, "
+        "D int not null, X decimal(12,6) null, T decimal(12,6) null, K tinyint null, C int not null, P int not null, "
+        "A date null, RN int not null, RG int not null, RD int not null, RX decimal(12,6) not null, "
+        "RT decimal(12,6) not null, RH decimal(12,6) not null, RI decimal(12,6) not null, RR decimal(12,6) not null, "
+        "primary key (I)) engine=MEMORY");
+    return sql;
+}
+
+// The columns of a registration as read, in the order of MarksTableSql's C..RR.
+inline const QString& ReadColumns() {
+    static const QString columns = QStringLiteral("C, P, A, RN, RG, RD, RX, RT, RH, RI, RR");
+    return columns;
+}
+
+// The join's condition that the registration w is still as the marks row t read it: a write
+// made meanwhile on another workstation (hours, a block, a mark, its tie, its date) is never
+// written over; the row is not matched, and the caller counts the rows matched.
+inline QString StillAsRead(QChar t) {
+    return QStringLiteral("w.Client_Id = %1.C and w.Product = %1.P and w.Datum <=> %1.A and w.Ind_Id = %1.RN and "
+                          "w.Gedeclareerd = %1.RG and w.Decl_Id = %1.RD and w.Declared = %1.RX and w.ToDeclare = %1.RT "
+                          "and w.DirecteUren = %1.RH and w.IndirecteUren = %1.RI and w.ReisUren = %1.RR")
+        .arg(t);
+}
+
 // How the waiting marks in decl_marks reach the registrations: the values as sent, or for a mark
 // sent with its kind K (bit 4 declared on line D, else left open; bits 1 and 2 the indirect and
-// travel hours counted) its state and hours taken from the registration's own columns.
+// travel hours counted) its state and hours taken from the registration's own columns, which the
+// join holds to the hours as read.
 inline const QString& ApplyMarksSql() {
     static const QString sql = [] {
         const QString hours = QStringLiteral("w.DirecteUren + if(m.K & 1, w.IndirecteUren, 0) + if(m.K & 2, w.ReisUren, 0)");
-        return QStringLiteral("update decl_marks m straight_join weeklogboek w on w.Ident = m.I set w.Ind_Id = "
-                              "coalesce(m.N, w.Ind_Id), w.Gedeclareerd = coalesce(m.G, m.K >> 2), w.Decl_Id = m.D, "
-                              "w.Declared = coalesce(m.X, if(m.K & 4, ") +
+        return QStringLiteral("update decl_marks m straight_join weeklogboek w on w.Ident = m.I and ") + StillAsRead(u'm') +
+               QStringLiteral(" set w.Ind_Id = coalesce(m.N, w.Ind_Id), w.Gedeclareerd = coalesce(m.G, m.K >> 2), "
+                              "w.Decl_Id = m.D, w.Declared = coalesce(m.X, if(m.K & 4, ") +
                hours + QStringLiteral(", 0)), w.ToDeclare = coalesce(m.T, ") + hours + u')';
     }();
     return sql;
 }
+
+// What the user reads when marks met registrations changed since the run read them: the first of
+// Read that is no longer as read (a locking read: the rows as committed now), by client and date.
+QString ChangedElsewhereText(const std::vector<GenHours>& Read);
+
+// The registrations of weeklogboek matching Where (the statement's rest after "where"), each as
+// a batch reads them.
+void ReadRegistrations(db::Query& q, const QString& Where, const std::function<void(const GenHours&)>& Each);
 
 // The writes of one batch or row: a transaction of their own, or in a run over all parties a
 // savepoint in the run's transaction (opened by the first part). Not kept, the part takes back
