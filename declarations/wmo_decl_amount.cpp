@@ -174,11 +174,20 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
     // another client's registration that another workstation may be saving.
     const QString untied = QStringLiteral("Ind_Id=0 and ") + uren +
                            QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))");
-    Read(q, QStringLiteral("select Ident from weeklogboek") + where + untied,
-         {params[0], params[1], params[2], params[3]});
+    std::vector<GenHours> read;
     QStringList ids;
-    for (q.First(); !q.Eof(); q.Next()) ids << QString::number(q.FieldByName(QStringLiteral("Ident")).AsInteger());
-    // The conditions again in the update: a row changed meanwhile is left as it is now.
+    ReadRegistrations(q,
+                      QStringLiteral("Client_Id=%1 and Product=%2 and Datum>='%3' and Datum<='%4' and ")
+                              .arg(WmoDeclAmountInt(QRep, "clIdent"))
+                              .arg(WmoDeclAmountInt(QRep, "product"))
+                              .arg(BDate.date().toString(Qt::ISODate), EDate.date().toString(Qt::ISODate)) +
+                          untied,
+                      [&](const GenHours& h) {
+                          read.push_back(h);
+                          ids << QString::number(h.id);
+                      });
+    // They are counted as read: one changed on another workstation since stops the run here.
+    HoldForMarks(read);
     if (!ids.isEmpty())
         Write(QStringLiteral("update weeklogboek set Ind_Id=:Ind where Ident in (") + ids.join(u',') +
                   QStringLiteral(") and ") + untied,

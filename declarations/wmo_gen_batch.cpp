@@ -126,6 +126,23 @@ void ReadRegistrations(db::Query& q, const QString& Where, const std::function<v
     ForRegistrations(q, Where, Each);
 }
 
+void HoldAsRead(const std::vector<GenHours>& Rows) {
+    if (Rows.empty()) return;
+    QList<int> ids;
+    for (const GenHours& h : Rows) ids << h.id;
+    QHash<int, GenHours> now;
+    db::Query q(&gendecl::Conn());
+    for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
+        ForRegistrations(q,
+                         QStringLiteral("Ident in (") + InList(ids, from, std::min(ids.size(), from + kClientsPerRead)) +
+                             QStringLiteral(") for update"),
+                         [&](const GenHours& h) { now.insert(h.id, h); });
+    for (const GenHours& h : Rows) {
+        const auto it = now.constFind(h.id);
+        if (it == now.cend() || !it->SameRow(h)) throw std::runtime_error(ChangedElsewhereText({h}).toStdString());
+    }
+}
+
 QString ChangedElsewhereText(const std::vector<GenHours>& AsRead) {
     const QString stopped = QStringLiteral("; de declaratie is gestopt, start opnieuw.");
     try {

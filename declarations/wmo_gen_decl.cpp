@@ -87,20 +87,7 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
         std::vector<GenHours> written;
         for (qsizetype k = 0; k < rows.size(); ++k)
             if (!(DeclId == 0 && rows[k].uren == 0)) written.push_back(read[size_t(k)]);
-        if (!written.empty()) {
-            QList<int> keys;
-            for (const GenHours& h : written) keys << h.id;
-            if (BeforeMarksHook) BeforeMarksHook(keys);
-            QHash<int, GenHours> now;
-            QStringList in;
-            for (const int id : std::as_const(keys)) in << QString::number(id);
-            ReadRegistrations(q, QStringLiteral("Ident in (") + in.join(u',') + QStringLiteral(") for update"),
-                              [&](const GenHours& h) { now.insert(h.id, h); });
-            for (const GenHours& h : written) {
-                const auto it = now.constFind(h.id);
-                if (it == now.cend() || !it->SameRow(h)) throw std::runtime_error(ChangedElsewhereText({h}).toStdString());
-            }
-        }
+        HoldForMarks(written);
     }
 
     // Rows released or declared whole are written together, one statement per kind; their
@@ -147,6 +134,16 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
     update(QStringLiteral("ToDeclare=(") + uren + QStringLiteral("), Declared=(") + uren +
                QStringLiteral("), Gedeclareerd=1, Decl_Id=:Decl"),
            whole, {{QStringLiteral("Decl"), DeclId}});
+}
+
+void TFWMO_GenDecl::HoldForMarks(const std::vector<GenHours>& Rows) {
+    if (Rows.empty()) return;
+    if (BeforeMarksHook) {
+        QList<int> keys;
+        for (const GenHours& h : Rows) keys << h.id;
+        BeforeMarksHook(keys);
+    }
+    HoldAsRead(Rows);
 }
 
 void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl, bool IndTijdDecl) {

@@ -32,11 +32,13 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class Dataset;
 class Query;
 }
+struct GenHours;
 
 // One instance, FWMO_GenDecl, for the whole run; code that may run without the program block
 // uses Instance(). The marking operations raise database failures to the caller (db::DbError or
@@ -145,6 +147,9 @@ public:
 private:
     struct Run;
 
+    // Holds the registrations a row is about to write by key as it read them (HoldAsRead), after
+    // BeforeMarksHook.
+    void HoldForMarks(const std::vector<GenHours>& Rows);
     // Moves Hours of registration RowId to a new open copy, taking them off its direct hours,
     // then its indirect hours when they count, then its travel hours when they count.
     void SplitRegistration(int RowId, double Hours, bool ReisTijdDecl, bool IndTijdDecl);

@@ -186,6 +186,10 @@ inline const QString& ApplyMarksSql() {
 // Read that is no longer as read (a locking read: the rows as committed now), by client and date.
 QString ChangedElsewhereText(const std::vector<GenHours>& Read);
 
+// Locks Rows by key and raises ChangedElsewhereText when one of them is no longer as read: what is
+// written to them by key afterwards holds what the run read.
+void HoldAsRead(const std::vector<GenHours>& Rows);
+
 // The registrations of weeklogboek matching Where (the statement's rest after "where"), each as
 // a batch reads them.
 void ReadRegistrations(db::Query& q, const QString& Where, const std::function<void(const GenHours&)>& Each);

@@ -793,16 +793,17 @@ TEST_F(GenBatchTest, ARegistrationHeldOnAnotherWorkstationStopsTheRunAtItsBatch)
 }
 
 // Another workstation changes a registration after the run read the month and before the run
-// writes its marks: its hours (7:20 instead of 2:30), a block, or its tie to another indication,
-// committed at once. No mark may write over it: the run stops at that party, keeps the parties
-// before it, writes nothing of the party's batch (or row), keeps the other workstation's change and
-// says whose registration it was; the next run declares the party from the registrations as they
-// are now. Müller's marks wait for the pass's one update (as values, or left to the server as
-// kinds when tied); Claes' are written at once; row by row each row writes its own.
+// writes its marks: its hours (7:20 instead of 2:30), a block, its tie to another indication, or
+// the registration deleted, committed at once. No mark may write over it: the run stops at that
+// party, keeps the parties before it, writes nothing of the party's batch (or row), keeps the
+// other workstation's change and says whose registration it was; the next run declares the party
+// from the registrations as they are now. Müller's marks wait for the pass's one update (as
+// values, or left to the server as kinds when tied); Claes' are written at once; row by row each
+// row writes its own.
 TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTheRunAtItsParty) {
     struct Case {
         const char* name;
-        const char* set;  // the other workstation's change, and what stays of it
+        const char* set;  // the other workstation's change, and what stays of it; none: deleted
         int client;
         const char* adultsLeft;  // the adults' clients with lines after the stopped run
         bool tied = false;
@@ -817,7 +818,9 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         {"blocked, marks written at once", "Gedeclareerd = 2", 7, "1,2,5,6,9,12"},
         {"tie, marks written at once", "Ind_Id = 999", 7, "1,2,5,6,9,12"},
         {"hours, row by row", "DirecteUren = 7.333333", 1, "2,5,6,9,12", true, false},
+        {"hours, row by row, as the run ties them", "DirecteUren = 7.333333", 1, "2,5,6,9,12", false, false},
         {"blocked, row by row", "Gedeclareerd = 2", 7, "1,2,5,6,9,12", true, false},
+        {"deleted, waiting marks as kinds", nullptr, 1, "2,5,6,9,12", true},
     };
     auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
     other->Execute("set session innodb_lock_wait_timeout = 5");
@@ -828,11 +831,12 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         messages->Clear();
         const QString target =
             CustomerValue(QString("select Ident from weeklogboek where Client_Id = %1 and Datum = '2025-03-03'").arg(c.client));
-        const QString kept = QString("Ident = %1 and %2").arg(target, c.set);
+        const QString kept = c.set ? QString("Ident = %1 and %2").arg(target, c.set) : "Ident = " + target;
         auto changed = std::make_shared<bool>(false);
         Gen().BeforeMarksHook = [&, changed](const QList<int>& keys) {
             if (*changed || !keys.contains(target.toInt())) return;
-            other->Execute(QString("update weeklogboek set %1 where Ident = %2").arg(c.set, target));
+            other->Execute(c.set ? QString("update weeklogboek set %1 where Ident = %2").arg(c.set, target)
+                                 : "delete from weeklogboek where Ident = " + target);
             *changed = true;
         };
         Gen().Batched = c.batched;
@@ -844,14 +848,15 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         EXPECT_EQ(messages->Texts().last().section('\r', 0, 0),
                   "Het genereren van de declaratie is afgebroken: De registratie van cliënt " +
                       CustomerValue(QString("select AchterNaam from clienten where Ident = %1").arg(c.client)) +
-                      " van 03-03-2025 is intussen op een andere werkplek gewijzigd; de declaratie is gestopt, start opnieuw.");
+                      " van 03-03-2025 is intussen op een andere werkplek " + (c.set ? "gewijzigd" : "verwijderd") +
+                      "; de declaratie is gestopt, start opnieuw.");
         EXPECT_TRUE(messages->Texts().last().contains("blijft bewaard"));
         EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
                                 "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
                   QString(c.adultsLeft));
         EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
         EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(c.client)), 0);
-        EXPECT_EQ(Count("weeklogboek", kept), 1);
+        EXPECT_EQ(Count("weeklogboek", kept), c.set ? 1 : 0);
         EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
         EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
                                     "and r.Client_Id in (1, 2, 5, 6, 12)"),
@@ -861,7 +866,7 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         Gen().RunAll(1, 2025, 3, 4);
         EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(c.client)), 0);
         EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
-        EXPECT_EQ(Count("weeklogboek", kept + (QString(c.set).startsWith("Directe") ? "" : " and Decl_Id = 0")), 1);
+        if (c.set) EXPECT_EQ(Count("weeklogboek", kept + (QString(c.set).startsWith("Directe") ? "" : " and Decl_Id = 0")), 1);
     }
 }
 
