@@ -74,7 +74,8 @@ TFrGraph::TFrGraph(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     FrJaarGraph1 = new TFrJaarGraph(this);
     FrJaarGraph1->setObjectName("FrJaarGraph1");
     lay->addWidget(FrJaarGraph1, 1);
-    POpdrFilter->setVisible(false);
+    // The service's own filter shows once the graph is shown (ShowGraph); until then none takes room.
+    for (QWidget* w : {PWMOFilter, PConFilter, PUWVFilter, pUWVJobFilter, POpdrFilter}) w->setVisible(false);
     if (!HasPrincipals()) cbOpdrFilter->setEnabled(false);
 
     TJaar1 = new db::MemTable(this);

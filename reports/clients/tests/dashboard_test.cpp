@@ -347,6 +347,9 @@ TEST_F(DashboardTest, TheFrameShowsFiguresLegendFootImageAndPrint) {
 TEST_F(DashboardTest, TabsBeforeTheFirstViewStartNothingAndViewNeedsTheRight) {
     TFDashboard dash;
     dash.Init();
+    // Only the filters of a frame's service show, so the window fits a 1024 wide screen, before
+    // and after a frame started.
+    EXPECT_LE(dash.minimumSizeHint().width(), 1008);
     // Tab changes before View: no frame has started, so no graph has a year.
     dash.pcDashboard->setCurrentIndex(2);
     dash.pcDashboard->setCurrentIndex(3);
@@ -356,6 +359,9 @@ TEST_F(DashboardTest, TabsBeforeTheFirstViewStartNothingAndViewNeedsTheRight) {
     // The trajectories' totals are counts; hours, rates and turnover keep their cents.
     EXPECT_EQ(dash.FrTrajectGraph1->GraphDef().Decimals, 0);
     for (TFrGraph* g : {dash.FrUurTariefGraph1, dash.FrUrenGraph1, dash.FrOmzetGraph1}) EXPECT_EQ(g->GraphDef().Decimals, 2);
+    dash.FrTrajectGraph1->Start(2026);
+    EXPECT_LE(dash.minimumSizeHint().width(), 1008);
+    dash.FrTrajectGraph1->Stop();
 
     // Without the management right View refuses and starts nothing.
     ui::ScriptedMessages messages;
