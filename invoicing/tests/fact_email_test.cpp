@@ -19,6 +19,7 @@
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/mime_reader.h"
 #include "tests/support/test_env.h"
+#include "documents/mail/tests/test_mail.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -77,15 +78,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Connect());
         FSettings->FirstInit(Host());
         FSettings->Init();
-        const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
-        QDir().mkpath(QFileInfo(ca).absolutePath());
-        QFile::remove(ca);
-        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
-        QFile ini(TFInstallSettings::FileName());
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
-        ini.close();
-        FEmail = new TFEmail;
+        ASSERT_NO_FATAL_FAILURE(mailtest::UseTestMailCa());
         if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
         fact = std::make_unique<db::Query>(&FData->DBConnection);
         reg = std::make_unique<db::Query>(&FData->DBConnection);

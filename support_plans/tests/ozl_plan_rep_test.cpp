@@ -31,6 +31,7 @@
 #include "support_plans/ozl_pp_basis_rep.h"
 #include "support_plans/ozl_pp_ext_rep.h"
 #include "support_plans/plan_records.h"
+#include "documents/mail/tests/test_mail.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -666,15 +667,7 @@ TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
                      .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
                           env.Value("ORVAT_SMTP_PASSWORD")));
     FSettings->Init();
-    const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
-    QDir().mkpath(QFileInfo(ca).absolutePath());
-    QFile::remove(ca);
-    ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
-    QFile ini(TFInstallSettings::FileName());
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
-    ini.close();
-    FEmail = new TFEmail;
+    ASSERT_NO_FATAL_FAILURE(mailtest::UseTestMailCa());
 
     const QByteArray content = "%PDF-1.4 plan van Jan";
     ASSERT_NE(StoreDocument(4, "Plan Jan.pdf", content), 0);
@@ -691,19 +684,7 @@ TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
     frame->DocMailen(0);
     EXPECT_EQ(driver.Shown(), 1);
     // The mail arrives at the SMTP server with the document as its attachment.
-    testsupport::MimeEntity found;
-    const QDeadlineTimer deadline(30000);
-    while (found.headers.isEmpty() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
-        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const testsupport::MimeEntity m = testsupport::ParseMime(f.readAll());
-            if (testsupport::DecodeWords(m.Header("subject")) == subject) found = m;
-        }
-        QThread::msleep(20);
-    }
+    const testsupport::MimeEntity found = mailtest::AwaitMail(subject);
     ASSERT_FALSE(found.headers.isEmpty()) << "the mail did not arrive";
     EXPECT_EQ(found.Header("x-orvat-rcpt-to"), "jan@orvat.test");
     bool attached = false;

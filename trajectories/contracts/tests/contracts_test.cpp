@@ -29,6 +29,7 @@
 #include "tests/support/mime_reader.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
+#include "documents/mail/tests/test_mail.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -361,15 +362,7 @@ TEST_F(ContractsTest, AContractDocumentIsMailedThroughTheComposeWindow) {
                      .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
                           env.Value("ORVAT_SMTP_PASSWORD")));
     FSettings->Init();
-    const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
-    QDir().mkpath(QFileInfo(ca).absolutePath());
-    QFile::remove(ca);
-    ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
-    QFile ini(TFInstallSettings::FileName());
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
-    ini.close();
-    FEmail = new TFEmail;
+    ASSERT_NO_FATAL_FAILURE(mailtest::UseTestMailCa());
 
     const QDate today = QDate::currentDate();
     const int c = Contract("Gemeente Almere", today.addMonths(-1), today.addMonths(5));
@@ -389,19 +382,7 @@ TEST_F(ContractsTest, AContractDocumentIsMailedThroughTheComposeWindow) {
     });
     frame.FrDocumenten1->MailClick();
     EXPECT_EQ(driver.Shown(), 1);
-    testsupport::MimeEntity found;
-    const QDeadlineTimer deadline(30000);
-    while (found.headers.isEmpty() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
-        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const testsupport::MimeEntity m = testsupport::ParseMime(f.readAll());
-            if (testsupport::DecodeWords(m.Header("subject")) == subject) found = m;
-        }
-        QThread::msleep(20);
-    }
+    const testsupport::MimeEntity found = mailtest::AwaitMail(subject);
     ASSERT_FALSE(found.headers.isEmpty()) << "the mail did not arrive";
     EXPECT_EQ(found.Header("x-orvat-rcpt-to"), "inkoop@almere.test");
     bool attached = false;

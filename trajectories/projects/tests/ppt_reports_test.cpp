@@ -31,6 +31,7 @@
 #include "reports/clients/rep_form.h"
 #include "trajectories/projects/ppt_rapport.h"
 #include "core/tests/test_sftp.h"
+#include "documents/mail/tests/test_mail.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -313,15 +314,7 @@ TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMa
                      .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
                           env.Value("ORVAT_SMTP_PASSWORD")));
     FSettings->Init();
-    const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
-    QDir().mkpath(QFileInfo(ca).absolutePath());
-    QFile::remove(ca);
-    ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
-    QFile ini(TFInstallSettings::FileName());
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
-    ini.close();
-    FEmail = new TFEmail;
+    ASSERT_NO_FATAL_FAILURE(mailtest::UseTestMailCa());
     // Paid by employer 21; commissioner 21 merely shares the key.
     CustomerExec("insert into opdrachtgevers (Ident, Naam, eMail, Active) values (21, 'Gemeente Elders', 'verkeerd@elders.test', 1)");
     const int bakery = Project("Bakkerij", today.addDays(-30), today.addDays(30), 1, 1, 21);
@@ -380,19 +373,7 @@ TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMa
     });
     f.MailClick();
     EXPECT_EQ(driver.Shown(), 1);
-    testsupport::MimeEntity found;
-    const QDeadlineTimer deadline(30000);
-    while (found.headers.isEmpty() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
-        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
-            QFile m(dir.filePath(name));
-            if (!m.open(QIODevice::ReadOnly)) continue;
-            const testsupport::MimeEntity e = testsupport::ParseMime(m.readAll());
-            if (testsupport::DecodeWords(e.Header("subject")) == subject) found = e;
-        }
-        QThread::msleep(20);
-    }
+    const testsupport::MimeEntity found = mailtest::AwaitMail(subject);
     ASSERT_FALSE(found.headers.isEmpty()) << "the mail did not arrive";
     EXPECT_EQ(found.Header("x-orvat-rcpt-to"), "info@korenaar.test");
     QStringList attached;
