@@ -20,12 +20,12 @@ namespace {
 QString DbConvertWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Columns that came without a conversion level.
-struct Column {
+struct AddedColumn {
     const char* table;
     const char* name;
     const char* definition;
 };
-constexpr Column kColumns[] = {{"medewerkers", "Step2FA", "BIGINT NOT NULL DEFAULT 0"}};
+constexpr AddedColumn kAddedColumns[] = {{"medewerkers", "Step2FA", "BIGINT NOT NULL DEFAULT 0"}};
 
 // Whether the current login may pass rights on, asked of the server, which shows a login only its
 // own rights; with its name ("user@host") as the server knows it.
@@ -111,7 +111,7 @@ const std::vector<TFDBConvert::Step>& TFDBConvert::Steps() {
 bool TFDBConvert::CheckTogether(db::Query& Query1, int& level) {
     // Each column named in a subquery that reads no row: a missing one fails the statement.
     QString columns;
-    for (const Column& c : kColumns)
+    for (const AddedColumn& c : kAddedColumns)
         columns += QStringLiteral(", (select %1.%2 from %1 limit 0) as c_%2").arg(QLatin1String(c.table), QLatin1String(c.name));
     const QString sql = QStringLiteral("Select g.cu, ") + GrantableQuery() +
                         QStringLiteral(" as grantable, exists(select 1 from syspar) as settings, "
@@ -223,7 +223,7 @@ void TFDBConvert::SetDBVersion(int Level) {
 
 void TFDBConvert::AddMissingColumns(db::Query& Query1, db::Query& Query2) {
     // Looked up first, so a database that has them sees no DDL at all.
-    for (const Column& c : kColumns) {
+    for (const AddedColumn& c : kAddedColumns) {
         try {
             const int failures = FData->FailCount();
             if (FData->SetSQL(Query2,
