@@ -7,6 +7,7 @@
 #include "core/procs/select_regio.h"
 #include "core/data/settings.h"
 #include "platform/db/query.h"
+#include "platform/report/composite_report.h"
 #include "platform/report/standard_bands.h"
 
 #include <QRegularExpression>
@@ -238,6 +239,24 @@ void TFRepForm::RunPrint(const std::function<Outcome()>& prepare, const char* me
     shown_ = GuardedPrint(QLatin1String(className_) + QLatin1Char('.') + QLatin1String(method), *rep_, prepare, NotMade(), &failed_);
     CloseReport();
 }
+
+PageCopies::PageCopies(report::Report& rep, const std::vector<report::ExportFormat>& formats, std::function<int()> Count)
+    : rep_(rep), composite_(std::make_unique<report::CompositeReport>()) {
+    composite_->SetExportFormats(formats);
+    composite_->OnAddReports = [this, Count = std::move(Count)](report::CompositeReport& c) {
+        c.Clear();
+        c.AddCopies(rep_, Count());
+    };
+}
+
+PageCopies::~PageCopies() = default;
+
+report::Document& PageCopies::Document(bool PerPage) {
+    if (PerPage) return *composite_;
+    return rep_;
+}
+
+int PageCopies::Part(bool PerPage) const { return PerPage ? composite_->CurrentPart() : 0; }
 
 std::vector<report::ExportFormat> EmployeeReportExports(bool csv) {
     std::vector<report::ExportFormat> formats{report::ExportFormat::Pdf, report::ExportFormat::Rtf, report::ExportFormat::Xlsx};

@@ -23,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+namespace report {
+class CompositeReport;
+}
 namespace db {
 class Query;
 }
@@ -112,6 +115,31 @@ void SetTitle(report::Report& r, const QString& title);
 void SetFooterAndRegion(report::Report& r);
 // The exports of the employee and UWV report forms: PDF, RTF and Excel, on some forms CSV too.
 std::vector<report::ExportFormat> EmployeeReportExports(bool csv = false);
+
+// The copies of a form's report, one per page of its data (an employee's week, a period), bound
+// in one document, for the forms that print either the report alone or a copy per page.
+class PageCopies {
+public:
+    // Count() copies of rep when the document is bound, which exports as formats.
+    PageCopies(report::Report& rep, const std::vector<report::ExportFormat>& formats, std::function<int()> Count);
+    ~PageCopies();
+    report::CompositeReport& Composite() { return *composite_; }
+    // What to print: the bound copies when PerPage, else the report itself.
+    report::Document& Document(bool PerPage);
+    // The page a copy prints: its part of the bound copies when PerPage, else the first.
+    int Part(bool PerPage) const;
+
+private:
+    report::Report& rep_;
+    std::unique_ptr<report::CompositeReport> composite_;
+};
+
+// Pages[Part], or an empty page for a part outside them.
+template <class P>
+const P& PageAt(const std::vector<P>& Pages, int Part) {
+    static const P none;
+    return Part >= 0 && size_t(Part) < Pages.size() ? Pages[size_t(Part)] : none;
+}
 
 class TFRepForm {
 public:

@@ -4,7 +4,6 @@
 #include "core/data/data_module.h"
 #include "core/procs/com_proc.h"
 #include "platform/db/query.h"
-#include "platform/report/composite_report.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
 #include "reports/employees/caseload.h"
@@ -37,29 +36,17 @@ QHash<int, int> MedwInzetAllSums(const QString& sql, const db::Params& params) {
 
 
 TFMedwInzetAllRep::TFMedwInzetAllRep()
-    : TFRepForm("TFMedwInzetRep", QPageLayout::Landscape), composite_(std::make_unique<report::CompositeReport>()) {
+    : TFRepForm("TFMedwInzetRep", QPageLayout::Landscape), copies_(QuickRep1(), EmployeeReportExports(false), [this] { return int(Pages.size()); }) {
     QuickRep1().SetExportFormats(EmployeeReportExports(false));
     QuickRep1().SetPrintIfEmpty(true);
-    composite_->SetExportFormats(EmployeeReportExports(false));
     BuildBands();
-    composite_->OnAddReports = [this](report::CompositeReport& c) {
-        c.Clear();
-        c.AddCopies(QuickRep1(), int(Pages.size()));
-    };
 }
 
 TFMedwInzetAllRep::~TFMedwInzetAllRep() = default;
 
-report::Document& TFMedwInzetAllRep::Document() {
-    if (WeekRep) return *composite_;
-    return QuickRep1();
-}
+report::Document& TFMedwInzetAllRep::Document() { return copies_.Document(WeekRep); }
 
-const TFMedwInzetAllRep::Page& TFMedwInzetAllRep::Current() const {
-    static const Page none;
-    const int part = WeekRep ? composite_->CurrentPart() : 0;
-    return part >= 0 && size_t(part) < Pages.size() ? Pages[size_t(part)] : none;
-}
+const TFMedwInzetAllRep::Page& TFMedwInzetAllRep::Current() const { return PageAt(Pages, copies_.Part(WeekRep)); }
 
 QString TFMedwInzetAllRep::LinePerc(const Figures& f) {
     const int divisor = f.contract - f.verlof - f.ziekte - f.intern - (f.project - f.projectDecl);

@@ -23,7 +23,6 @@
 #include <vector>
 
 namespace report {
-class CompositeReport;
 class Document;
 }  // namespace report
 
@@ -80,5 +79,5 @@ private:
     void ComputePage(Page& page);
     const Page& Current() const;
     void Run(bool week, int product, const QDate& van, const QDate& tot, const QString& titel);
-    std::unique_ptr<report::CompositeReport> composite_;
+    repform::PageCopies copies_;
 };

@@ -4,7 +4,6 @@
 #include "core/data/data_module.h"
 #include "core/procs/com_proc.h"
 #include "platform/db/query.h"
-#include "platform/report/composite_report.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
 #include "reports/employees/medw_caseload_rep.h"
@@ -26,29 +25,17 @@ QString MedwInzetDienstMinutes(const QString& column) { return QStringLiteral("r
 }  // namespace
 
 TFMedwInzetDienstRep::TFMedwInzetDienstRep()
-    : TFRepForm("TFMedwInzetDienstRep", QPageLayout::Landscape), composite_(std::make_unique<report::CompositeReport>()) {
+    : TFRepForm("TFMedwInzetDienstRep", QPageLayout::Landscape), copies_(QuickRep1(), EmployeeReportExports(false), [this] { return int(Pages.size()); }) {
     QuickRep1().SetExportFormats(EmployeeReportExports(false));
     QuickRep1().SetPrintIfEmpty(true);
-    composite_->SetExportFormats(EmployeeReportExports(false));
     BuildBands();
-    composite_->OnAddReports = [this](report::CompositeReport& c) {
-        c.Clear();
-        c.AddCopies(QuickRep1(), int(Pages.size()));
-    };
 }
 
 TFMedwInzetDienstRep::~TFMedwInzetDienstRep() = default;
 
-report::Document& TFMedwInzetDienstRep::Document() {
-    if (WeekRep) return *composite_;
-    return QuickRep1();
-}
+report::Document& TFMedwInzetDienstRep::Document() { return copies_.Document(WeekRep); }
 
-const TFMedwInzetDienstRep::Page& TFMedwInzetDienstRep::Current() const {
-    static const Page none;
-    const int part = WeekRep ? composite_->CurrentPart() : 0;
-    return part >= 0 && size_t(part) < Pages.size() ? Pages[size_t(part)] : none;
-}
+const TFMedwInzetDienstRep::Page& TFMedwInzetDienstRep::Current() const { return PageAt(Pages, copies_.Part(WeekRep)); }
 
 void TFMedwInzetDienstRep::BuildBands() {
     report::Report& r = QuickRep1();

@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace report {
-class CompositeReport;
 class Document;
 }  // namespace report
 
@@ -67,5 +66,5 @@ private:
     const Page& Current() const;
     void Run(bool week, bool project, const QDate& van, const QDate& tot, const QString& titel);
     report::Band* header_ = nullptr;
-    std::unique_ptr<report::CompositeReport> composite_;
+    repform::PageCopies copies_;
 };

@@ -12,7 +12,6 @@
 #include "messaging/obj_wmo.h"
 #include "platform/db/keyed_index.h"
 #include "platform/db/query.h"
-#include "platform/report/composite_report.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
 #include "reports/employees/caseload.h"
@@ -66,15 +65,10 @@ struct TFMedwInzetRep::Regs {
 
 TFMedwInzetRep::TFMedwInzetRep()
     : TFRepForm("TFMedwInzetRep", QPageLayout::Landscape), regs_(std::make_unique<Regs>()),
-      composite_(std::make_unique<report::CompositeReport>()) {
+      copies_(QuickRep1(), EmployeeReportExports(false), [this] { return int(Pages.size()); }) {
     // PDF, RTF and Excel; no CSV.
     QuickRep1().SetExportFormats(EmployeeReportExports(false));
-    composite_->SetExportFormats(EmployeeReportExports(false));
     BuildBands();
-    composite_->OnAddReports = [this](report::CompositeReport& c) {
-        c.Clear();
-        c.AddCopies(QuickRep1(), int(Pages.size()));
-    };
 }
 
 TFMedwInzetRep::~TFMedwInzetRep() = default;
@@ -83,16 +77,9 @@ QString TFMedwInzetRep::NoRows() { return QStringLiteral("Er is geen inzet van d
 
 QString TFMedwInzetRep::Dec(int minutes) { return ui::FormatFloat(QStringLiteral("#,##0.00"), minutes / 60.0); }
 
-report::Document& TFMedwInzetRep::Document() {
-    if (WeekRep) return *composite_;
-    return QuickRep1();
-}
+report::Document& TFMedwInzetRep::Document() { return copies_.Document(WeekRep); }
 
-const TFMedwInzetRep::Page& TFMedwInzetRep::Current() const {
-    static const Page none;
-    const int part = WeekRep ? composite_->CurrentPart() : 0;
-    return part >= 0 && size_t(part) < Pages.size() ? Pages[size_t(part)] : none;
-}
+const TFMedwInzetRep::Page& TFMedwInzetRep::Current() const { return PageAt(Pages, copies_.Part(WeekRep)); }
 
 void TFMedwInzetRep::BuildBands() {
     report::Report& r = QuickRep1();

@@ -24,7 +24,6 @@
 #include <vector>
 
 namespace report {
-class CompositeReport;
 class Document;
 }  // namespace report
 
@@ -112,5 +111,5 @@ private:
     };
     QHash<int, Verzoek> verzoek_;
     std::unique_ptr<Regs> regs_;
-    std::unique_ptr<report::CompositeReport> composite_;
+    repform::PageCopies copies_;
 };

@@ -20,9 +20,8 @@ QColor WmoUrenRegColor(qint64 minutes, const QVariant& declared) {
 }  // namespace
 
 TFMedwWMOUrenRegRep::TFMedwWMOUrenRegRep()
-    : TFRepForm("TFMedwWMOUrenRegRep", QPageLayout::Portrait), composite_(std::make_unique<report::CompositeReport>()) {
+    : TFRepForm("TFMedwWMOUrenRegRep", QPageLayout::Portrait), copies_(QuickRep1(), EmployeeReportExports(), [this] { return int(weeks_.size()); }) {
     QuickRep1().SetExportFormats(EmployeeReportExports());
-    composite_->SetExportFormats(EmployeeReportExports());
     report::Report& r = QuickRep1();
     cols_ = {{QStringLiteral("Cliënt"), QStringLiteral("clName"), 2, 52},
              {QStringLiteral("Woonplaats"), QStringLiteral("LWoonplaats"), 55, 30},
@@ -125,21 +124,14 @@ TFMedwWMOUrenRegRep::TFMedwWMOUrenRegRep()
     summary.AddLabel({2, 2, 180, 5}, QStringLiteral("Opmerking: Tijden in rood zijn niet te declareren."), QStringLiteral("LOpmerking")).SetFont(kSmall);
     AddFooter();
 
-    composite_->OnAddReports = [this](report::CompositeReport& c) {
-        c.Clear();
-        c.AddCopies(QuickRep1(), int(weeks_.size()));
-    };
-    composite_->BeforePart = [this](report::CompositeReport&, int part) {
+    copies_.Composite().BeforePart = [this](report::CompositeReport&, int part) {
         if (part >= 0 && size_t(part) < weeks_.size()) OpenPeriod(weeks_[size_t(part)]);
     };
 }
 
 TFMedwWMOUrenRegRep::~TFMedwWMOUrenRegRep() = default;
 
-report::Document& TFMedwWMOUrenRegRep::Document() {
-    if (PerWeek) return *composite_;
-    return QuickRep1();
-}
+report::Document& TFMedwWMOUrenRegRep::Document() { return copies_.Document(PerWeek); }
 
 QString TFMedwWMOUrenRegRep::Percent(qint64 part, qint64 whole) {
     if (whole == 0) return QStringLiteral("---");

@@ -16,7 +16,6 @@
 #include <memory>
 
 namespace report {
-class CompositeReport;
 class Document;
 }  // namespace report
 
@@ -54,5 +53,5 @@ private:
     void OpenPeriod(const weekwalk::Week& period);
     std::vector<repform::Column> cols_, tots_;
     std::vector<weekwalk::Week> weeks_;
-    std::unique_ptr<report::CompositeReport> composite_;
+    repform::PageCopies copies_;
 };
