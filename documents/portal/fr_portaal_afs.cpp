@@ -79,15 +79,8 @@ int TFrPortaalAfs::NrOpenAfs(int Client) {
 }
 
 bool TFrPortaalAfs::DelAll(int Client, int Account) {
-    const bool done = portaal::Run(QStringLiteral("TFrPortaalAfs.DelAll"), [&] {
-        const QVector<int> items = portaal::SelectInts(
-            QStringLiteral("Select distinct Item_Id from cp_rechten where Item=:Item and Client_Id=:Client_Id and "
-                           "Account_Id=:Account_Id"),
-            {{QStringLiteral("Item"), int(portaal::Afspraak)},
-             {QStringLiteral("Client_Id"), Client},
-             {QStringLiteral("Account_Id"), Account}});
-        for (int item : items) portaal::DelItemRef(portaal::Afspraak, QStringLiteral("portaal_afs"), Client, item, Account);
-    });
+    const bool done =
+        portaal::DelAccountRefs(QStringLiteral("TFrPortaalAfs.DelAll"), portaal::Afspraak, QStringLiteral("portaal_afs"), Client, Account);
     if (Q->Active()) RefreshList();
     return done;
 }

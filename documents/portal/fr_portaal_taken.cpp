@@ -88,15 +88,8 @@ int TFrPortaalTaken::NrOpenTaken(int Client) { return CountTaken(Client, QString
 int TFrPortaalTaken::NrOverTaken(int Client) { return CountTaken(Client, QStringLiteral(" and Datum<curdate()")); }
 
 bool TFrPortaalTaken::DelAll(int Client, int Account) {
-    const bool done = portaal::Run(QStringLiteral("TFrPortaalTaken.DelAll"), [&] {
-        const QVector<int> items = portaal::SelectInts(
-            QStringLiteral("Select distinct Item_Id from cp_rechten where Item=:Item and Client_Id=:Client_Id and "
-                           "Account_Id=:Account_Id"),
-            {{QStringLiteral("Item"), int(portaal::Taak)},
-             {QStringLiteral("Client_Id"), Client},
-             {QStringLiteral("Account_Id"), Account}});
-        for (int item : items) portaal::DelItemRef(portaal::Taak, QStringLiteral("portaal_taken"), Client, item, Account);
-    });
+    const bool done =
+        portaal::DelAccountRefs(QStringLiteral("TFrPortaalTaken.DelAll"), portaal::Taak, QStringLiteral("portaal_taken"), Client, Account);
     if (Q->Active()) RefreshList();
     return done;
 }

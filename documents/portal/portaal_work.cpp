@@ -146,6 +146,16 @@ int InsertShared(const QString& Where, int Kind, const QString& InsertSql, const
     return made ? item : 0;
 }
 
+bool DelAccountRefs(const QString& Where, int Kind, const QString& Table, int ClientId, int AccountId) {
+    return Run(Where, [&] {
+        const QVector<int> items = SelectInts(
+            QStringLiteral("Select distinct Item_Id from cp_rechten where Item=:Item and Client_Id=:Client_Id and "
+                           "Account_Id=:Account_Id"),
+            {{QStringLiteral("Item"), Kind}, {QStringLiteral("Client_Id"), ClientId}, {QStringLiteral("Account_Id"), AccountId}});
+        for (int item : items) DelItemRef(Kind, Table, ClientId, item, AccountId);
+    });
+}
+
 bool DelRowRef(const QString& Where, const db::Dataset& Q, int Kind, const QString& Table) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();

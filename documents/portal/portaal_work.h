@@ -50,6 +50,9 @@ void DelDocFinal(int DocId);
 void DelItemRef(int Kind, const QString& Table, int ClientId, int ItemId, int AccountId);
 // Removes one appointment or task with all its shares.
 void DelItem(int Kind, const QString& Table, int ClientId, int ItemId);
+// DelItemRef for every appointment or task the account shares in the client's portal, as one
+// change logged under Where; false, with nothing changed, when a statement failed.
+bool DelAccountRefs(const QString& Where, int Kind, const QString& Table, int ClientId, int AccountId);
 
 // Adds one appointment or task with InsertSql (a row of its own table for the client) and shares
 // it with AccountId, as one change logged under Where; the new item's Ident, or 0 when it failed.
