@@ -79,7 +79,7 @@ TFEditOpdr::TFEditOpdr(QWidget* parent) : ui::Form(parent) {
     EeMailFact = FieldEdit(this, &DS, QStringLiteral("EeMailFact"), QStringLiteral("eMailFact"));
     LeMailFact = EditOpdrLabel(this, QStringLiteral("LeMailFact"), QStringLiteral("eMail voor facturering:"), EeMailFact);
     EVAT = FieldEdit(this, &DS, QStringLiteral("EVAT"), QStringLiteral("VAT"));
-    LVAT = EditOpdrLabel(this, QStringLiteral("LVAT"), QStringLiteral("BTW-nummer:"), EVAT);
+    LVAT = EditOpdrLabel(this, QStringLiteral("LVAT"), QStringLiteral("VAT:"), EVAT);
     EOIN = FieldEdit(this, &DS, QStringLiteral("EOIN"), QStringLiteral("OIN"));
     LOIN = EditOpdrLabel(this, QStringLiteral("LOIN"), QStringLiteral("Org. Id Nummer (OIN of KvK):"), EOIN);
     EDebNr = FieldEdit(this, &DS, QStringLiteral("EDebNr"), kDebNr);

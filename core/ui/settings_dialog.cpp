@@ -229,8 +229,8 @@ static void BuildDialog(TFSettings& f) {
         b.Edit(QStringLiteral("Telefoon:"), QStringLiteral("BdrTel"));
         b.Edit(QStringLiteral("E-mail:"), QStringLiteral("BdrEMail"));
         b.Edit(QStringLiteral("Website:"), QStringLiteral("BdrWebSite"));
-        b.Edit(QStringLiteral("KvK-nummer:"), QStringLiteral("KvKNummer"));
-        b.Edit(QStringLiteral("BTW-nummer:"), QStringLiteral("VAT"));
+        b.Edit(QStringLiteral("KvKNummer:"), QStringLiteral("KvKNummer"));
+        b.Edit(QStringLiteral("VAT:"), QStringLiteral("VAT"));
         b.Edit(QStringLiteral("Bank rekeningnummer:"), QStringLiteral("BdrBankRek"));
     }
 
