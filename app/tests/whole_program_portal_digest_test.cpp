@@ -51,8 +51,8 @@ TEST_F(WholeProgramTest, TheDailyRunMailsThePortalDigestAndTellsTheResponsibleOf
            [] { return DigestNotesFrame() && DigestNotesFrame()->Active() && DigestNotesFrame()->QOwnNotes->Locate("Cat", 121); },
            [&] {
                const QString text = DigestNotesFrame()->QOwnNotes->FieldByName("Beschrijving").AsString();
-               if (text != QString::fromUtf8("Cliëntportaal: In het portaal van cliënt Lotte Smit zijn één of meerdere "
-                                             "documenten geüpload."))
+               if (text != QString::fromUtf8("Cliëntportaal: In het protaal van cliënt Lotte Smit zijn één of meerdere "
+                                             "documenten geupload."))
                    d.Fail("the note reads " + text);
                ProgramDriver::Click(*FMain, "BStop");
            });

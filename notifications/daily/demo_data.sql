@@ -56,6 +56,6 @@ INSERT IGNORE INTO contracten (Ident, Opdrachtgever, Contract, Startdatum, Eindd
 INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) VALUES
   (1719, 119, 2, 0, 119, 'Afspraak bevestigd in het portaal', 0),
   (1720, 120, 2, 0, 120, 'Taak gereed gemeld in het portaal', 0),
-  (1721, 121, 2, 0, 121, 'Document geüpload in het portaal', 0);
+  (1721, 121, 2, 0, 121, 'Document geupload in het portaal', 0);
 INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES (1, 1719, 0), (1, 1720, 0), (1, 1721, 0);
 INSERT IGNORE INTO cp_rechten (Ident, Item, Client_Id, Account_Id, Item_Id, Recht, Status) VALUES (941, 3, 1, 2, 901, 1, 0);

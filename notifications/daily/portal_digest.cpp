@@ -264,16 +264,16 @@ void TNotesThread::CheckClientPortaal() {
                         int cat;
                         const char* text;
                     } marks[] = {
-                        {&g.confirmed, 119, " zijn één of meerdere afspraken bevestigd."},
-                        {&g.done, 120, " zijn één of meerdere taken gereed gemeld."},
-                        {&g.uploaded, 121, " zijn één of meerdere documenten geüpload."},
+                        {&g.confirmed, 119, " is zijn één of meerdere afspraken bevestigd."},
+                        {&g.done, 120, " is zijn één of meerdere taken gereed gemeld."},
+                        {&g.uploaded, 121, " zijn één of meerdere documenten geupload."},
                     };
                     for (const auto& m : marks) {
                         if (m.items->isEmpty()) continue;
                         // A note that reached nobody (refused, or no recipient yet) leaves the
                         // client's action for the next run.
                         const int written = InsertMelding(TFBGProcs::ProdToNG(product), 0, m.cat, g.client, 0,
-                                                          QStringLiteral("Cliëntportaal: In het portaal van cliënt ") +
+                                                          QStringLiteral("Cliëntportaal: In het protaal van cliënt ") +
                                                               g.clientNaam + QString::fromUtf8(m.text));
                         if (written > 0)
                             for (int id : *m.items) status.append({id, cpAfgehandeld});

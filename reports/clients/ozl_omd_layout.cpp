@@ -67,7 +67,7 @@ QStringList TFOZLOMDLayout::ItemTexts() {
             QStringLiteral("Evaluatie jaaroverzicht"),
             QStringLiteral("Overzicht no show geselecteerde cliënt"),
             QStringLiteral("Overzicht no show alle cliënten"),
-            QStringLiteral("Overzicht niet gedeclareerde zorg (geblokkeerd)"),
+            QStringLiteral("Overzicht niet gedeclareede zorg (geblokkeerd)"),
             QStringLiteral("Cliënten nog koppelen"),
             QStringLiteral("Indicaties zonder dossiertaken"),
             QStringLiteral("Urenregistraties zonder traject"),
@@ -137,7 +137,7 @@ TFOZLOMDLayout::TFOZLOMDLayout(QWidget* parent) : ui::Form(parent) {
     rgJVSelectie = OzlOmdNamed(new QGroupBox(QStringLiteral("Jeugd/volwassenen selectie"), this), "rgJVSelectie");
     JVItems = new QButtonGroup(this);
     auto* jl = new QVBoxLayout(rgJVSelectie);
-    const QStringList jv{QStringLiteral("Alleen jeugd"), QStringLiteral("Alleen volwassenen"), QStringLiteral("Jeugd en volwassenen")};
+    const QStringList jv{QStringLiteral("Alleen jeugd"), QStringLiteral("Aleen volwassenen"), QStringLiteral("Jeugd en volwassenen")};
     for (int i = 0; i < jv.size(); ++i) {
         auto* b = new QRadioButton(jv[i], rgJVSelectie);
         b->setObjectName(QStringLiteral("rgJVSelectieItem%1").arg(i));

@@ -449,7 +449,7 @@ TFOverzichten::TFOverzichten(QWidget* parent) : ui::Form(parent) {
     }
     {
         auto [box, b] = radioBox(QStringLiteral("Jeugd/volwassenen selectie"), "pJeugdVolw",
-                                 {QStringLiteral("Alleen jeugd"), QStringLiteral("Alleen volwassenen"),
+                                 {QStringLiteral("Alleen jeugd"), QStringLiteral("Aleen volwassenen"),
                                   QStringLiteral("Jeugd en volwassenen")});
         pJeugdVolw = box;
         rbJeugd = b[0];

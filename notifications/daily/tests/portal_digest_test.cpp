@@ -302,9 +302,9 @@ TEST_F(PortalDigestTest, ClientActionsGiveStaffNotesUnderTheCurrentServiceAndNoM
         EXPECT_EQ(Value("select group_concat(concat(Cat, ' ', Groep, ' ', Type, ' ', SourceId, ' ', cast(Datum as date)) "
                         "order by Cat) from notes where OwnerId = 5 and ClientId = 301"),
                   QString("119 %1 0 0 2026-03-29,120 %1 0 0 2026-03-29,121 %1 0 0 2026-03-29").arg(c.groep));
-        EXPECT_EQ(NoteOf(119), "Cliëntportaal: In het portaal van cliënt Vera de Visser zijn één of meerdere afspraken bevestigd.");
-        EXPECT_EQ(NoteOf(120), "Cliëntportaal: In het portaal van cliënt Vera de Visser zijn één of meerdere taken gereed gemeld.");
-        EXPECT_EQ(NoteOf(121), "Cliëntportaal: In het portaal van cliënt Vera de Visser zijn één of meerdere documenten geüpload.");
+        EXPECT_EQ(NoteOf(119), "Cliëntportaal: In het protaal van cliënt Vera de Visser is zijn één of meerdere afspraken bevestigd.");
+        EXPECT_EQ(NoteOf(120), "Cliëntportaal: In het protaal van cliënt Vera de Visser is zijn één of meerdere taken gereed gemeld.");
+        EXPECT_EQ(NoteOf(121), "Cliëntportaal: In het protaal van cliënt Vera de Visser zijn één of meerdere documenten geupload.");
         const QString first = Totals();
         ASSERT_EQ(RunOn("2026-03-29 09:00:00"), RunOutcome::Completed);
         EXPECT_EQ(Totals(), first);
