@@ -8,6 +8,7 @@
 #include "tests/support/test_env.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,16 @@
 #include <gtest/gtest.h>
 
 namespace mailtest {
+
+// The statements that leave syspar one row (Ident 1, log level 1) sending as bedrijf@orvat.test
+// through the test SMTP server with its account.
+inline QString SmtpSysparSql() {
+    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+    return QString("delete from syspar; insert into syspar (Ident, SysLogLevel, EMailAdres, EMailHost, EMailPort,"
+                   " EMailUser, EMailPW) values (1, 1, 'bedrijf@orvat.test', '%1', %2, '%3', '%4')")
+        .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
+             env.Value("ORVAT_SMTP_PASSWORD"));
+}
 
 // The test server's CA as the installation's certificates/mail-ca.pem, named by [Mail] CaFile in
 // orvat.ini (appended), and FEmail made. Call under ASSERT_NO_FATAL_FAILURE.

@@ -356,11 +356,7 @@ TEST_F(ContractsTest, TariffWindowListsOneProductNewestFirst) {
 TEST_F(ContractsTest, AContractDocumentIsMailedThroughTheComposeWindow) {
     ASSERT_NO_FATAL_FAILURE(UseFileStore());
     ORVAT_REQUIRE_SERVICE("smtp");
-    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
-    CustomerExec(QString("delete from syspar; insert into syspar (Ident, SysLogLevel, EMailAdres, EMailHost, EMailPort,"
-                         " EMailUser, EMailPW) values (1, 1, 'bedrijf@orvat.test', '%1', %2, '%3', '%4')")
-                     .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
-                          env.Value("ORVAT_SMTP_PASSWORD")));
+    CustomerExec(mailtest::SmtpSysparSql());
     FSettings->Init();
     ASSERT_NO_FATAL_FAILURE(mailtest::UseTestMailCa());
 
