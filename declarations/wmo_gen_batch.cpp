@@ -109,7 +109,19 @@ void AppendRead(std::string& Out, const GenHours& h) {
         Out += ',';
         AppendInt(Out, v);
     }
-    Out += h.datum.isValid() ? ",'" + h.datum.toString(Qt::ISODate).toStdString() + "'" : std::string(",null");
+    if (h.datum.isValid()) {
+        // 'yyyy-mm-dd', without a string made per registration.
+        const int ymd[3] = {h.datum.year(), h.datum.month(), h.datum.day()};
+        Out += ",'";
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0) Out += '-';
+            if (k > 0 && ymd[k] < 10) Out += '0';
+            AppendInt(Out, ymd[k]);
+        }
+        Out += '\'';
+    } else {
+        Out += ",null";
+    }
     for (const qint64 v : {qint64(h.indId), qint64(h.gedeclareerd), qint64(h.declId)}) {
         Out += ',';
         AppendInt(Out, v);
@@ -362,7 +374,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                 if (qsizetype(derived.size()) != to - from) derived.clear();
             }
             std::string values;
-            values.reserve(size_t(to - from) * 48);
+            values.reserve(size_t(to - from) * 144);  // the marks and the row as read
             for (qsizetype k = from; k < to; ++k) {
                 const GenHours& h = marks[changed[k]];
                 const int declId = h.line >= 0 ? idOfLine.value(h.line) : h.declId;
