@@ -585,11 +585,19 @@ void TFWMO_GenDecl::FlushMarks() {
         // the update goes back to here, and each batch is tried on its own to find whose it was.
         if (!c.SendAhead(QStringLiteral("SAVEPOINT decl_flush"))) throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
         if (gendecl::WriteRows(apply, {}).affectedRows == marksOf([](const auto&) { return true; })) {
-            gendecl::WriteRows(clear, {});
+            // Applied: tried again batch by batch, the marks would no longer match their rows.
+            try {
+                gendecl::WriteRows(clear, {});
+            } catch (...) {
+                giveUp();
+                throw;
+            }
             return;
         }
-        if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_flush")).failed)
+        if (c.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT decl_flush")).failed) {
+            giveUp();
             throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
+        }
     } catch (...) {
         if (!c.InTransaction() || c.TransactionFailed()) {
             giveUp();
