@@ -641,6 +641,28 @@ protected:
                      "Client_Id, ZinPGB) i on i.Client_Id = w.Client_Id and i.ZinPGB = w.Product set w.Ind_Id = i.Ident "
                      "where w.Ind_Id = 0 and w.Gedeclareerd = 0");
     }
+    // After a run stopped at a client's party: the adults' parties before it kept (their clients
+    // in adultsLeft), the youth and OMD parties after it not made, nothing of that client written
+    // and no line or mark left without the other.
+    static void ExpectStoppedAtTheParty(int client, const QString& adultsLeft) {
+        EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
+                                "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
+                  adultsLeft)
+            << CustomerValue("select group_concat(Mess separator ' / ') from syslog").toStdString();
+        EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(client)), 0);
+        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
+        EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
+                                    "and r.Client_Id in (1, 2, 5, 6, 12)"),
+                  0);
+    }
+    // Started again: the party is declared as its registrations are now.
+    void ExpectARunAgainDeclaresTheParty(int client) {
+        messages->Clear();
+        Gen().RunAll(1, 2025, 3, 4);
+        EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(client)), 0);
+        EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+    }
     // Everything the run writes, with keys as positions so that two runs compare.
     static QString Written() {
         const auto pos = [](const QString& col) {
@@ -775,20 +797,8 @@ TEST_F(GenBatchTest, ARegistrationHeldOnAnotherWorkstationStopsTheRunAtItsBatch)
         ASSERT_FALSE(messages->Texts().isEmpty());
         EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken"));
         EXPECT_TRUE(messages->Texts().last().contains("blijft bewaard")) << messages->Texts().join("\n").toStdString();
-        EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
-                                "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
-                  c.adultsLeft)
-            << CustomerValue("select group_concat(Mess separator ' / ') from syslog").toStdString();
-        EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
-        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(c.client)), 0);
-        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
-        EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
-                                    "and r.Client_Id in (1, 2, 5, 6, 12)"),
-                  0);
-        messages->Clear();
-        Gen().RunAll(1, 2025, 3, 4);
-        EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(c.client)), 0);
-        EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+        ExpectStoppedAtTheParty(c.client, c.adultsLeft);
+        ExpectARunAgainDeclaresTheParty(c.client);
     }
 }
 
@@ -851,21 +861,9 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
                       " van 03-03-2025 is intussen op een andere werkplek " + (c.set ? "gewijzigd" : "verwijderd") +
                       "; de declaratie is gestopt, start opnieuw.");
         EXPECT_TRUE(messages->Texts().last().contains("blijft bewaard"));
-        EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
-                                "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
-                  QString(c.adultsLeft));
-        EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
-        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(c.client)), 0);
+        ExpectStoppedAtTheParty(c.client, c.adultsLeft);
         EXPECT_EQ(Count("weeklogboek", kept), c.set ? 1 : 0);
-        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
-        EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
-                                    "and r.Client_Id in (1, 2, 5, 6, 12)"),
-                  0);
-        // Started again: the party is declared as its registrations are now.
-        messages->Clear();
-        Gen().RunAll(1, 2025, 3, 4);
-        EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(c.client)), 0);
-        EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+        ExpectARunAgainDeclaresTheParty(c.client);
         if (c.set) EXPECT_EQ(Count("weeklogboek", kept + (QString(c.set).startsWith("Directe") ? "" : " and Decl_Id = 0")), 1);
     }
 }
