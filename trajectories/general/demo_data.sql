@@ -45,10 +45,13 @@ UPDATE algtraject SET EvalDatum = '2025-06-23',
   EvalVerzuim = 'Twee dagdelen afgemeld wegens ziekte.',
   EvalVervolg = 'Traject afsluiten; cliënt gaat zelfstandig door als vrijwilliger.'
   WHERE Ident = 2 AND EvalResultaat IS NULL;
+-- The open tasks fall in last month, the period the planning overview opens on.
 INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta,
   Eenheid, Active, Gereed, Datum, GereedDatum, Medw_Id) VALUES
-  (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 5, 4, 1, 1, 0, '2025-09-29', '2025-09-29', 1),
-  (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 0, 3, 2, 1, 0, '2025-12-15', '2025-12-15', 1),
+  (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 5, 4, 1, 1, 0, LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY,
+   LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY, 1),
+  (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 0, 3, 2, 1, 0, LAST_DAY(CURDATE() - INTERVAL 1 MONTH),
+   LAST_DAY(CURDATE() - INTERVAL 1 MONTH), 1),
   (953, 3, 7, 2, 1, 'Eindevaluatie', 2, 1, -7, 0, 1, 1, '2025-06-23', '2025-06-23', 1);
 -- The invoice plan: the running trajectory (2.450,00) in two halves, the hourly one month by month
 -- at its rate from its begin; all still to be invoiced.
