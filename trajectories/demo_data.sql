@@ -15,7 +15,7 @@ INSERT IGNORE INTO alg_activiteit (Ident, Traject, Nr, Oms) VALUES
 
 -- A running project in the region Zuid with one participant (client 3).
 INSERT IGNORE INTO ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id) VALUES
-  (1, 'Werkervaringsproject Zuid', '2025-09-01', '2026-08-31', 2, 3);
+  (1, 'Werkervaringsproject Zuid', CURDATE() - INTERVAL 3 MONTH, CURDATE() + INTERVAL 9 MONTH, 2, 3);
 INSERT IGNORE INTO traject_deeln (Ident, Client_Id, Traject_Id, Actief, Verantw1_Id) VALUES (1, 3, 1, 1, 3);
 -- Employers for the client's employer tab; the third is deleted and no longer offered.
 INSERT IGNORE INTO werkgevers (Ident, Naam, Adres, PostCode, Woonplaats, Beschrijving, Manager, Tel, eMail, Active) VALUES

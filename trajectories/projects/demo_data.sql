@@ -1,12 +1,15 @@
 -- Demo data of the projects (scripts/demo; the tests load it too): a running hourly project of
 -- the region Zuid for a municipality with two participants, a participant report, last month's
--- hours and an open alert, and a fixed-amount project that has ended (the archive).
+-- hours and an open alert, a fixed-amount project that has ended (the archive), and a running
+-- project in Noord, the region the project list opens on.
 INSERT IGNORE INTO ppt (Ident, Naam, Omschrijving, OrderNr, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, Opdr_Id, OpdrType,
   ProjectType, Tarief, BudgetType, UrenType, WeekBudget, ClientenWeekBudget, Declarabel) VALUES
   (951, 'Werkplaats Groen', 'Werkervaring in het groenonderhoud', 'GRN-2026-14', CURDATE() - INTERVAL 2 MONTH,
    CURDATE() + INTERVAL 4 MONTH, 2, 1, 901, 0, 1, 45.50, 1, 0, 8, 6.5, 1),
   (952, 'Zomerproject', 'Dagbesteding in de zomermaanden', 'ZMR-01', CURDATE() - INTERVAL 8 MONTH,
-   CURDATE() - INTERVAL 5 MONTH, 2, 1, 2, 1, 0, 2500.00, 0, 0, 4, 4, 0);
+   CURDATE() - INTERVAL 5 MONTH, 2, 1, 2, 1, 0, 2500.00, 0, 0, 4, 4, 0),
+  (953, 'Buurtwerkplaats Noord', 'Klussen en reparaties in de wijkwerkplaats', 'BWN-2026-03', CURDATE() - INTERVAL 1 MONTH,
+   CURDATE() + INTERVAL 5 MONTH, 1, 1, 901, 0, 1, 38.75, 1, 0, 6, 4.5, 1);
 INSERT IGNORE INTO traject_deeln (Ident, Client_Id, Traject_Id, Actief, Verantw1_Id) VALUES
   (951, 3, 951, 1, 1), (952, 3, 952, 0, 1);
 UPDATE clienten SET pPPT = 1 WHERE Ident = 3;
