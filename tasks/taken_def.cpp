@@ -71,9 +71,12 @@ QVector<TFTakenDef::Traject> IndicationRows(int product, const QString& where, c
         if (product == 1) {
             t.Oms = QStringLiteral("PGB");
         } else {
+            // A request without an allocation has no number yet: only the filled parts are named.
             QStringList parts;
-            for (const char* f : {"ToewijzingNummer", "ProdCode", "Ondersteuning"})
-                parts << q.FieldByName(QString::fromLatin1(f)).AsString();
+            for (const char* f : {"ToewijzingNummer", "ProdCode", "Ondersteuning"}) {
+                const QString part = q.FieldByName(QString::fromLatin1(f)).AsString().trimmed();
+                if (!part.isEmpty()) parts << part;
+            }
             t.Oms = parts.join(QStringLiteral(", "));
         }
         rows.push_back(t);

@@ -156,7 +156,8 @@ QString TFrTimeline::TrajectSql() const {
             return QString();
         });
         return QStringLiteral("select Ident, BeginDate, EndDate, Aantal Budget, O_Ident, Eh, Volume, Frequentie, "
-                              "concat_ws(', ', %1, ToewijzingNummer, ProdCode, Ondersteuning) Oms from indhistory "
+                              "concat_ws(', ', nullif(%1, ''), nullif(trim(ToewijzingNummer), ''), nullif(trim(ProdCode), ''), "
+                              "nullif(trim(Ondersteuning), '')) Oms from indhistory "
                               "where Deleted=0 and Client_Id=:Client and ZinPGB=:Product and twStatus<>8 "
                               "order by EndDate desc, Ident desc")
             .arg(status);

@@ -678,6 +678,34 @@ TEST_F(TaskWindowsTest, ManagerStatusMarksAndColours) {
     TakenDef().Start(false, 1, 2, 0);
 }
 
+// A request without an allocation (or without a product code) is described by its filled parts
+// only, without empty places between the commas.
+TEST_F(TaskWindowsTest, ManagerDescribesARequestByItsFilledParts) {
+    struct Case {
+        const char* set;
+        const char* oms;
+    };
+    const Case cases[] = {
+        {"ToewijzingNummer = '2026-114', ProdCode = '07A02', Ondersteuning = 'Begeleiding individueel'",
+         "2026-114, 07A02, Begeleiding individueel"},
+        {"ToewijzingNummer = '', ProdCode = '07A02', Ondersteuning = 'Begeleiding individueel'", "07A02, Begeleiding individueel"},
+        {"ToewijzingNummer = ' ', ProdCode = '', Ondersteuning = 'Dagbesteding'", "Dagbesteding"},
+        {"ToewijzingNummer = '2026-115', ProdCode = '', Ondersteuning = ''", "2026-115"},
+        {"ToewijzingNummer = '', ProdCode = '', Ondersteuning = ''", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        CustomerExec(QString("update indhistory set %1 where Ident = 100").arg(c.set));
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+            ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+            EXPECT_EQ(m.MTrajects->FieldByName("Oms").AsString(), c.oms);
+            ui::drive::Click(m.BSluiten);
+        });
+        TakenDef().Start(false, 1, 0, 0);
+    }
+}
+
 TEST_F(TaskWindowsTest, ManagerDragsTasksOntoAnotherTrajectory) {
     for (int nr = 1; nr <= 3; ++nr) Task(nr, 100, nr);
     for (int nr = 1; nr <= 4; ++nr) Task(10 + nr, 101, nr);

@@ -198,6 +198,35 @@ TEST_F(DossierCardTest, OzlHoursCountTravelAndIndirectTimeAsTheSupportProductDec
     }
 }
 
+// A request is described by its filled parts: one without an allocation number or product code
+// leaves no empty places between the commas.
+TEST_F(DossierCardTest, ARequestIsDescribedByItsFilledParts) {
+    struct Case {
+        const char* allocation;
+        const char* code;
+        const char* support;
+        const char* oms;
+    };
+    const Case cases[] = {
+        {"2026-114", "07A02", "Begeleiding individueel", "2026-114, 07A02, Begeleiding individueel"},
+        {"", "07A02", "Begeleiding individueel", "07A02, Begeleiding individueel"},
+        {" ", "", "Dagbesteding", "Dagbesteding"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oms);
+        CustomerExec("delete from indhistory where Client_Id = 50");
+        // A status without a text of its own, so that the parts alone make the description.
+        CustomerExec(QString("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus, ToewijzingNummer,"
+                             " ProdCode, Ondersteuning) values (13, 50, 0, %1, %2, 99, '%3', '%4', '%5')")
+                         .arg(Sql(today.addDays(-7)), Sql(today.addDays(7)), c.allocation, c.code, c.support));
+        frame->Start(0, 50);
+        ASSERT_EQ(frame->QTraject->RecordCount(), 1);
+        EXPECT_EQ(frame->GTraject->CellText(0, 3), c.oms);
+        frame->Stop();
+    }
+}
+
 TEST_F(DossierCardTest, WithoutTrajectoriesOrDaysThePanelAndMarkersStayAway) {
     frame->Start(1, 50);
     EXPECT_FALSE(frame->PTimeline->isVisibleTo(frame));
