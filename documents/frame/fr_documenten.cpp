@@ -98,12 +98,14 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     BNiets->setObjectName(QStringLiteral("BNiets"));
     connect(BAlles, &QPushButton::clicked, this, &TFrDocumenten::SelectAllCategories);
     connect(BNiets, &QPushButton::clicked, this, &TFrDocumenten::SelectNoCategories);
+    // The buttons sit under the title, above the list: a dossier page taller than the window
+    // (1024x700) scrolls, and buttons at the bottom of the list would lie below what it shows.
     auto* cl = new QVBoxLayout(catBox);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(catTitle);
-    cl->addWidget(scroll, 1);
     cl->addWidget(BAlles);
     cl->addWidget(BNiets);
+    cl->addWidget(scroll, 1);
     catBox->setFixedWidth(200);
 
     FrSearch1 = new TFrSearch(PDocumenten);

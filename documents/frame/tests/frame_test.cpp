@@ -10,7 +10,13 @@
 #include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -446,6 +452,39 @@ TEST_F(FrameTest, AReadOnlyFrameHasNoMenuAndTakesNoFiles) {
     EXPECT_FALSE(enter.isAccepted());
     f.StoreDroppedFiles({LocalFile("y.txt")});
     EXPECT_EQ(coretest::Count("documenten"), 0);
+}
+
+// At 1024x700 the dossier is taller than the window shows (its tallest page sets its height)
+// and scrolls; unscrolled, both select buttons lie whole in view, each with its full height.
+TEST_F(FrameTest, TheSelectButtonsStayInViewInADossierTallerThanTheWindow) {
+    Seed({.ident = 1, .detail = 0});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* f = new TFrDocumenten(host);
+    layout->addWidget(f);
+    host->setMinimumHeight(611);
+    area.setWidget(host);
+    area.resize(968, 560);
+    f->Init("Cl", 0, 0, 0, 0, 0, false);
+    f->Start(kClient, 0, 0);
+    area.show();
+    QApplication::processEvents();
+    ASSERT_GT(area.verticalScrollBar()->maximum(), 0) << "the frame is taller than the view, as in the dossier";
+    ASSERT_EQ(area.verticalScrollBar()->value(), 0);
+    const QRect view = area.viewport()->rect();
+    for (QPushButton* b : {f->BAlles, f->BNiets}) {
+        SCOPED_TRACE(b->text().toStdString());
+        ASSERT_TRUE(b->isVisible());
+        const QRect r(b->mapTo(area.viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(view.contains(r)) << r.y() << "+" << r.height() << " in " << view.height();
+        EXPECT_GE(r.height(), b->sizeHint().height());
+        EXPECT_GE(r.width(), b->sizeHint().width());
+    }
+    f->Stop();
 }
 
 }  // namespace
