@@ -370,6 +370,7 @@ bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
     before.reserve(size_t(mine.size()));
     for (int i : mine) before.push_back(b.hours[size_t(i)]);
     const size_t linesBefore = b.lines.size();
+    std::vector<int> counted;  // the registrations the stretches count
     const auto giveUp = [&] {
         for (int k = 0; k < mine.size(); ++k) b.hours[size_t(mine[k])] = before[size_t(k)];
         b.lines.resize(linesBefore);
@@ -384,7 +385,9 @@ bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
             if (h.product != product || h.datum < pB.date() || h.datum > pE.date()) continue;
             const qint64 u = h.Uren(indirect, reis);
             if (u < 0 || (h.indId != 0 && h.indId != indId)) continue;
-            sum += h.gedeclareerd == 0 ? u : h.gedeclareerd == 1 ? h.toDeclare - h.declared : 0;
+            const qint64 open = h.gedeclareerd == 0 ? u : h.gedeclareerd == 1 ? h.toDeclare - h.declared : 0;
+            sum += open;
+            if (open != 0) counted.push_back(i);
             if (h.indId == 0 && (h.gedeclareerd == 0 || (h.gedeclareerd == 1 && h.toDeclare != h.declared)))
                 h.indId = indId;
         }
@@ -495,7 +498,10 @@ bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
         if (!b.initial.contains(mine[k])) b.initial.insert(mine[k], before[size_t(k)]);
         changes.push_back({mine[k], now});
     }
+    // What a line counts and the row leaves unmarked is held to its read with the marks.
+    if (b.lines.size() == linesBefore) counted.clear();
     b.rows.push_back(std::move(changes));
+    b.counted.push_back(std::move(counted));
     b.planned.insert(indId);
     return true;
 }

@@ -278,8 +278,14 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
         if (Rows >= 0) return;
         b.lines.clear();
         b.rows.clear();
+        b.counted.clear();
         b.initial.clear();
     };
+    // The registrations the lines count and no mark changes: written as read, a change made
+    // meanwhile matches no row, as a mark's would not.
+    QSet<int> counted;
+    for (int row = 0; row < rows && row < int(b.counted.size()); ++row)
+        for (const int i : b.counted[size_t(row)]) counted.insert(i);
     if (lines.empty() && marks.isEmpty()) {
         forget();
         return;
@@ -347,6 +353,18 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
             if (before == b.initial.cend()) throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
             read.push_back(*before);
         }
+        // The counted ones after them, each marked as it was read (a write that changes nothing).
+        QList<int> held;
+        for (const int i : std::as_const(counted))
+            if (!std::binary_search(changed.cbegin(), changed.cend(), i)) held << i;
+        std::sort(held.begin(), held.end());
+        for (const int i : std::as_const(held)) {
+            const GenHours asRead = b.initial.value(i, b.hours[size_t(i)]);
+            marks.insert(i, asRead);
+            read.push_back(asRead);
+        }
+        const qsizetype marked = changed.size();
+        changed << held;
         if (BeforeMarksHook && !read.empty()) {
             QList<int> keys;
             for (const GenHours& h : read) keys << h.id;
@@ -361,13 +379,13 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
         // keys, lines and kinds: less than half the text, and the server parses no amounts.
         QStringList updates;
         std::vector<std::pair<qsizetype, qsizetype>> spans;  // of changed, per update
-        for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
-            const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
+        for (qsizetype from = 0; from < changed.size();) {
+            // The held ones in updates of their own, so that the marks' updates still go as kinds.
+            const qsizetype to = std::min(from < marked ? marked : changed.size(), from + kMarksPerUpdate);
             std::vector<int> derived;
             if (wait) {
                 for (qsizetype k = from; k < to; ++k) {
-                    const auto read = b.initial.constFind(changed[k]);
-                    const int kind = read == b.initial.cend() ? -1 : DerivedMark(marks[changed[k]], *read);
+                    const int kind = DerivedMark(marks[changed[k]], read[size_t(k)]);
                     if (kind < 0) break;
                     derived.push_back(kind);
                 }
@@ -423,6 +441,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
                                QStringLiteral(" set w.Ind_Id = v.N, w.Gedeclareerd = v.G, w.Decl_Id = v.D, w.Declared = v.X, "
                                               "w.ToDeclare = v.T");
             spans.push_back({from, to});
+            from = to;
         }
         // A waiting batch's last marks go ahead while the next party is planned. The table is the
         // run's own, in memory: only a full table or a lost link refuses them, and that takes what

@@ -71,6 +71,9 @@ struct GenBatch {
     std::vector<Line> lines;
     // Per planned row, the registrations it changed and their state afterwards.
     std::vector<std::vector<std::pair<int, GenHours>>> rows;
+    // Per planned row, the registrations whose hours it counts into its lines and leaves as they
+    // are (partly declared ones, or open ones left open): written as read, they are held too.
+    std::vector<std::vector<int>> counted;
     QHash<int, GenHours> initial;  // their state before the first planned change
 };
 

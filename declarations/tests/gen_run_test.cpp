@@ -644,13 +644,16 @@ protected:
     // After a run stopped at a client's party: the adults' parties before it kept (their clients
     // in adultsLeft), the youth and OMD parties after it not made, nothing of that client written
     // and no line or mark left without the other.
-    static void ExpectStoppedAtTheParty(int client, const QString& adultsLeft) {
+    static void ExpectStoppedAtTheParty(int client, const QString& adultsLeft, int earlierLine = -1) {
         EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
                                 "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
                   adultsLeft)
             << CustomerValue("select group_concat(Mess separator ' / ') from syslog").toStdString();
         EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);
-        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(client)), 0);
+        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0) and Decl_Id <> %2")
+                                           .arg(client)
+                                           .arg(earlierLine)),
+                  0);
         EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
         EXPECT_EQ(Count("wmoreg r", "not exists (select 1 from weeklogboek g where g.Decl_Id = r.Ident) and r.Error = 0 "
                                     "and r.Client_Id in (1, 2, 5, 6, 12)"),
@@ -818,6 +821,7 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         const char* adultsLeft;  // the adults' clients with lines after the stopped run
         bool tied = false;
         bool batched = true;
+        bool partly = false;  // the registration an hour declared on an earlier line, two to go
     };
     const Case cases[] = {
         {"hours, waiting marks as values", "DirecteUren = 7.333333", 1, "2,5,6,9,12"},
@@ -831,6 +835,10 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         {"hours, row by row, as the run ties them", "DirecteUren = 7.333333", 1, "2,5,6,9,12", false, false},
         {"blocked, row by row", "Gedeclareerd = 2", 7, "1,2,5,6,9,12", true, false},
         {"deleted, waiting marks as kinds", nullptr, 1, "2,5,6,9,12", true},
+        // Counted into the line and left unmarked: the rest written off on the other workstation.
+        {"partly declared, waiting marks as values", "ToDeclare = 1", 1, "1,2,5,6,9,12", false, true, true},
+        {"partly declared, waiting marks as kinds", "ToDeclare = 1", 1, "1,2,5,6,9,12", true, true, true},
+        {"partly declared, hours, waiting marks as kinds", "DirecteUren = 7.333333", 1, "1,2,5,6,9,12", true, true, true},
     };
     auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
     other->Execute("set session innodb_lock_wait_timeout = 5");
@@ -841,6 +849,14 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         messages->Clear();
         const QString target =
             CustomerValue(QString("select Ident from weeklogboek where Client_Id = %1 and Datum = '2025-03-03'").arg(c.client));
+        if (c.partly)
+            CustomerExec(QString("insert into wmo (Ident, Opdr_Id, Regio_Id, Volwassen, Year, Period) values (9000, 3, 1, 1, "
+                                 "2025, 2); insert into wmoreg (Ident, WMO_Id, Client_Id, Ind_Id, Eenheid, ProdAantal, "
+                                 "FactuurBedrag, Error) values (9001, 9000, %1, 100, 1, 1, 75, 0); update weeklogboek set "
+                                 "Gedeclareerd = 1, Ind_Id = 100, Decl_Id = 9001, Declared = 1, ToDeclare = 3 where Ident = %2")
+                             .arg(c.client)
+                             .arg(target));
+        const QString declIdBefore = CustomerValue("select Decl_Id from weeklogboek where Ident = " + target);
         const QString kept = c.set ? QString("Ident = %1 and %2").arg(target, c.set) : "Ident = " + target;
         auto changed = std::make_shared<bool>(false);
         Gen().BeforeMarksHook = [&, changed](const QList<int>& keys) {
@@ -861,10 +877,13 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
                       " van 03-03-2025 is intussen op een andere werkplek " + (c.set ? "gewijzigd" : "verwijderd") +
                       "; de declaratie is gestopt, start opnieuw.");
         EXPECT_TRUE(messages->Texts().last().contains("blijft bewaard"));
-        ExpectStoppedAtTheParty(c.client, c.adultsLeft);
+        ExpectStoppedAtTheParty(c.client, c.adultsLeft, c.partly ? 9001 : -1);
         EXPECT_EQ(Count("weeklogboek", kept), c.set ? 1 : 0);
         ExpectARunAgainDeclaresTheParty(c.client);
-        if (c.set) EXPECT_EQ(Count("weeklogboek", kept + (QString(c.set).startsWith("Directe") ? "" : " and Decl_Id = 0")), 1);
+        if (c.set) {
+            const bool declaredAgain = QString(c.set).startsWith("Directe") && !c.partly;
+            EXPECT_EQ(Count("weeklogboek", kept + (declaredAgain ? QString() : " and Decl_Id = " + declIdBefore)), 1);
+        }
     }
 }
 
