@@ -172,21 +172,23 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
     // The untied rows it counted now count against this indication. Found first and tied by key:
     // an update over the client's date range would also lock the index entry after that range,
     // another client's registration that another workstation may be saving.
-    const QString untied = QStringLiteral("Ind_Id=0 and ") + uren +
-                           QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))");
+    const QString open = uren + QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))");
+    const QString untied = QStringLiteral("Ind_Id=0 and ") + open;
     std::vector<GenHours> read;
     QStringList ids;
     ReadRegistrations(q,
-                      QStringLiteral("Client_Id=%1 and Product=%2 and Datum>='%3' and Datum<='%4' and ")
+                      QStringLiteral("Client_Id=%1 and Product=%2 and Datum>='%3' and Datum<='%4' and Ind_Id in (0, %5) and ")
                               .arg(WmoDeclAmountInt(QRep, "clIdent"))
                               .arg(WmoDeclAmountInt(QRep, "product"))
-                              .arg(BDate.date().toString(Qt::ISODate), EDate.date().toString(Qt::ISODate)) +
-                          untied,
+                              .arg(BDate.date().toString(Qt::ISODate), EDate.date().toString(Qt::ISODate))
+                              .arg(WmoDeclAmountInt(QRep, "IndIdent")) +
+                          open,
                       [&](const GenHours& h) {
                           read.push_back(h);
-                          ids << QString::number(h.id);
+                          if (h.indId == 0) ids << QString::number(h.id);
                       });
-    // They are counted as read: one changed on another workstation since stops the run here.
+    // All it counted, also the tied ones no mark of this row writes (partly declared), are held
+    // as read: one changed on another workstation since stops the run here.
     HoldForMarks(read);
     if (!ids.isEmpty())
         Write(QStringLiteral("update weeklogboek set Ind_Id=:Ind where Ident in (") + ids.join(u',') +

@@ -839,6 +839,7 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
         {"partly declared, waiting marks as values", "ToDeclare = 1", 1, "1,2,5,6,9,12", false, true, true},
         {"partly declared, waiting marks as kinds", "ToDeclare = 1", 1, "1,2,5,6,9,12", true, true, true},
         {"partly declared, hours, waiting marks as kinds", "DirecteUren = 7.333333", 1, "1,2,5,6,9,12", true, true, true},
+        {"partly declared, row by row", "ToDeclare = 1", 1, "1,2,5,6,9,12", true, false, true},
     };
     auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
     other->Execute("set session innodb_lock_wait_timeout = 5");
