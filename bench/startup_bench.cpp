@@ -71,7 +71,7 @@ protected:
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && (name_.isEmpty() || w->window()->objectName() == name_)) {
                 Mark("painted");
-                startupbench::ReportReady();
+                sys::ReportReady();
                 std::fflush(nullptr);
                 std::_Exit(0);
             }

@@ -40,7 +40,7 @@ void Done(bool& which) {
     which = true;
     if (painted && connected) {
         Mark("ready");
-        startupbench::ReportReady();
+        sys::ReportReady();
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -1,6 +1,7 @@
 // The program block: names the application, creates the single instances in their fixed order
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
+#include "platform/sys/ready_report.h"
 #include "trajectories/contracts/edit_contracten.h"
 #include "trajectories/jobcoaching/edit_job_traject.h"
 #include "trajectories/jobcoaching/fr_job_trajecten.h"
@@ -177,11 +178,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace startup {
@@ -280,21 +278,7 @@ void LoginReady() {
 
 void SetLoginReadyHook(std::function<void()> hook) { LoginReadyHook() = std::move(hook); }
 
-void ReportReady() {
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue("ORVAT_READY_FD", &ok);
-    if (!ok || fd < 0) return;
-    timespec now{}, cpu{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    char line[80];
-    const int n = std::snprintf(line, sizeof line, "ready %lld %lld\n",
-                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
-    if (n > 0 && ::write(fd, line, static_cast<size_t>(n)) < 0) {
-        // Only a benchmark asks; it reports the missing line itself.
-    }
-}
+void ReportReady() { sys::ReportReady(); }
 
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
