@@ -132,6 +132,21 @@ void AppendRead(std::string& Out, const GenHours& h) {
     }
 }
 
+// The registrations of Rows as committed now, by key: read with a lock, so not as this
+// transaction first saw them.
+QHash<int, GenHours> RowsNow(const std::vector<GenHours>& Rows, const QString& Lock) {
+    QList<int> ids;
+    for (const GenHours& h : Rows) ids << h.id;
+    QHash<int, GenHours> now;
+    db::Query q(&gendecl::Conn());
+    for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
+        ForRegistrations(q,
+                         QStringLiteral("Ident in (") + InList(ids, from, std::min(ids.size(), from + kClientsPerRead)) +
+                             QStringLiteral(") ") + Lock,
+                         [&](const GenHours& h) { now.insert(h.id, h); });
+    return now;
+}
+
 }  // namespace
 
 void ReadRegistrations(db::Query& q, const QString& Where, const std::function<void(const GenHours&)>& Each) {
@@ -140,15 +155,7 @@ void ReadRegistrations(db::Query& q, const QString& Where, const std::function<v
 
 void HoldAsRead(const std::vector<GenHours>& Rows) {
     if (Rows.empty()) return;
-    QList<int> ids;
-    for (const GenHours& h : Rows) ids << h.id;
-    QHash<int, GenHours> now;
-    db::Query q(&gendecl::Conn());
-    for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
-        ForRegistrations(q,
-                         QStringLiteral("Ident in (") + InList(ids, from, std::min(ids.size(), from + kClientsPerRead)) +
-                             QStringLiteral(") for update"),
-                         [&](const GenHours& h) { now.insert(h.id, h); });
+    const QHash<int, GenHours> now = RowsNow(Rows, QStringLiteral("for update"));
     for (const GenHours& h : Rows) {
         const auto it = now.constFind(h.id);
         if (it == now.cend() || !it->SameRow(h)) throw std::runtime_error(ChangedElsewhereText({h}).toStdString());
@@ -158,16 +165,8 @@ void HoldAsRead(const std::vector<GenHours>& Rows) {
 QString ChangedElsewhereText(const std::vector<GenHours>& AsRead) {
     const QString stopped = QStringLiteral("; de declaratie is gestopt, start opnieuw.");
     try {
-        QList<int> ids;
-        for (const GenHours& h : AsRead) ids << h.id;
-        QHash<int, GenHours> now;
+        const QHash<int, GenHours> now = RowsNow(AsRead, QStringLiteral("lock in share mode"));
         db::Query q(&gendecl::Conn());
-        // Locking: the rows as committed now, not as this transaction first saw them.
-        for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
-            ForRegistrations(q,
-                             QStringLiteral("Ident in (") + InList(ids, from, std::min(ids.size(), from + kClientsPerRead)) +
-                                 QStringLiteral(") lock in share mode"),
-                             [&](const GenHours& h) { now.insert(h.id, h); });
         for (const GenHours& h : AsRead) {
             const auto it = now.constFind(h.id);
             if (it != now.cend() && it->SameRow(h)) continue;
