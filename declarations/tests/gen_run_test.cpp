@@ -843,6 +843,11 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
     };
     auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
     other->Execute("set session innodb_lock_wait_timeout = 5");
+    // On a cluster the other node's commit reaches the run's node a moment later, and the run's
+    // reads inside its transaction do not wait for it: a read there outside any transaction
+    // does, so the change stands on the run's node before the run goes on, as on one server.
+    // (One that arrives after the run locked the row aborts the run's whole transaction.)
+    auto runsNode = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seed();
@@ -864,6 +869,7 @@ TEST_F(GenBatchTest, ARegistrationChangedOnAnotherWorkstationAfterTheReadStopsTh
             if (*changed || !keys.contains(target.toInt())) return;
             other->Execute(c.set ? QString("update weeklogboek set %1 where Ident = %2").arg(c.set, target)
                                  : "delete from weeklogboek where Ident = " + target);
+            runsNode->Execute("select count(*) from weeklogboek where Ident = " + target);
             *changed = true;
         };
         Gen().Batched = c.batched;
