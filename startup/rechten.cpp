@@ -619,7 +619,7 @@ TFRechten::TFRechten(QWidget* parent) : ui::Form(parent) {
     SetCancelButton(BClose);
     SetEnterNavigation(false);
     SetEnterAccepts(false);
-    resize(1100, 600);
+    ResizeWithinScreen(1100, 600);
     connect(BHelp, &QPushButton::clicked, this, [] {
         if (FHelp) FHelp->ShowHelp(QStringLiteral("Algemene_functies/Rechten_instellen"));
     });
