@@ -23,19 +23,11 @@ using namespace wholeprogram;
 // Jan Vries (5, role 3 with right 41) and the other employees in one team of region 1; Jan has
 // 36:45 a week by contract and two clients, in Hoogeveen and "hoogeveen ", of 2:13 and 0:47.
 void CaseloadAllFixture() {
-    QString clear;
-    for (const char* table : {"zin", "omd", "pgb", "job", "alg", "uwv", "uwvjob", "traject_deeln", "ppt"})
-        clear += QString("update %1 set Verantw1_Id = 0, Verantw2_Id = 0, Verantw3_Id = 0, Verantw4_Id = 0, Verantw5_Id = 0;").arg(table);
-    coretest::Databases::Get().customer->Exec(clear);
+    EmployeesInOneTeam();
     coretest::Databases::Get().customer->Exec(
-        "delete from teams; delete from medw_contract; delete from medew_intwerk where Medew_Id = 5;"
+        "delete from medew_intwerk where Medew_Id = 5;"
         " delete from clienten where Ident in (9951, 9952); delete from pgb where Client_Id in (9951, 9952);"
         " delete from indhistory where Ident in (9951, 9952);"
-        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
-        "update medewerkers set Team_Id = 31;"
-        "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
-        "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2020-01-01', 2205, 0);"
-        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 41), (3, 9);"
         "insert into clienten (Ident, Regio_Id, Active, pPGB, AchterNaam, Roepnaam, Woonplaats) values"
         " (9951, 1, 1, 1, 'Eerste', 'Els', 'Hoogeveen'), (9952, 1, 1, 1, 'Tweede', 'Tim', 'hoogeveen ');"
         "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (9951, 3, 5, 100), (9952, 3, 5, 100);"
@@ -61,14 +53,7 @@ TEST_F(WholeProgramTest, TheLauncherAndTheChooserPrintTheCaseloadOfAllEmployees)
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employees are listed", [] { return FMain->findChild<TFrMedewerkers*>() && FMain->findChild<TFrMedewerkers*>()->QMedw->Active(); },
-           [&d] {
-               TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
-               OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-               if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
-                   d.Fail("\"Medewerkers overzichten\" is not offered");
-                   tab->MenuHR->hide();
-               }
-           });
+           [&d] { ClickEmployeeReports(d, FMain->findChild<TFrMedewerkers*>()); });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);
         if (!f.ItemButton(3) || !f.ItemButton(4)) d.Fail("the chooser does not offer the caseload of all employees");

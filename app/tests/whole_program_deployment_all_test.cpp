@@ -23,18 +23,9 @@ using namespace wholeprogram;
 // Jan Vries (5, role 3 with right 41) and the other employees in one team of region 1; Jan has
 // 36:45 a week by contract and one contract client of 2:13 a week.
 void DeploymentAllFixture() {
-    QString clear;
-    for (const char* table : {"zin", "omd", "pgb", "job", "alg", "uwv", "uwvjob", "traject_deeln", "ppt"})
-        clear += QString("update %1 set Verantw1_Id = 0, Verantw2_Id = 0, Verantw3_Id = 0, Verantw4_Id = 0, Verantw5_Id = 0;").arg(table);
-    coretest::Databases::Get().customer->Exec(clear);
+    EmployeesInOneTeam();
     coretest::Databases::Get().customer->Exec(
-        "delete from teams; delete from medw_contract;"
-        " delete from clienten where Ident = 9961; delete from pgb where Client_Id = 9961; delete from indhistory where Ident = 9961;"
-        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
-        "update medewerkers set Team_Id = 31;"
-        "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
-        "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2020-01-01', 2205, 0);"
-        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 41), (3, 9);"
+        "delete from clienten where Ident = 9961; delete from pgb where Client_Id = 9961; delete from indhistory where Ident = 9961;"
         "insert into clienten (Ident, Regio_Id, Active, pPGB, AchterNaam, Roepnaam) values (9961, 1, 1, 1, 'Eerste', 'Els');"
         "insert into pgb (Client_Id, Status, Verantw1_Id, Load1) values (9961, 3, 5, 100);"
         "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren) values"
@@ -55,14 +46,7 @@ TEST_F(WholeProgramTest, TheLauncherAndTheChooserPrintTheDeploymentOfAllEmployee
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employees are listed", [] { return FMain->findChild<TFrMedewerkers*>() && FMain->findChild<TFrMedewerkers*>()->QMedw->Active(); },
-           [&d] {
-               TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
-               OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-               if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
-                   d.Fail("\"Medewerkers overzichten\" is not offered");
-                   tab->MenuHR->hide();
-               }
-           });
+           [&d] { ClickEmployeeReports(d, FMain->findChild<TFrMedewerkers*>()); });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);
         if (!f.ItemButton(7) || !f.ItemButton(8)) d.Fail("the chooser does not offer the deployment of all employees");

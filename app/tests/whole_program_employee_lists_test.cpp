@@ -66,14 +66,8 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
     ExpectReportPreview(d, {"HR Medewerkersoverzicht", "Jubileum *"});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
-    d.Step("the employees are listed", [] { return EmployeeListsTab() && EmployeeListsTab()->QMedw->Active(); }, [&d] {
-        TFrMedewerkers* tab = EmployeeListsTab();
-        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-        if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
-            d.Fail("\"Medewerkers overzichten\" is not offered");
-            tab->MenuHR->hide();
-        }
-    });
+    d.Step("the employees are listed", [] { return EmployeeListsTab() && EmployeeListsTab()->QMedw->Active(); },
+           [&d] { ClickEmployeeReports(d, EmployeeListsTab()); });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);
         // Every report of the chooser is offered.
@@ -87,11 +81,7 @@ TEST_F(WholeProgramTest, TheLauncherAndTheArchivePrintTheEmployeeLists) {
     d.Step("the chooser again, on Jan's row", [] { return !QApplication::activeModalWidget(); }, [&d] {
         TFrMedewerkers* tab = EmployeeListsTab();
         if (!tab->QMedw->Locate("Ident", 5)) d.Fail("Jan is not listed");
-        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-        if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
-            d.Fail("\"Medewerkers overzichten\" is not offered again");
-            tab->MenuHR->hide();
-        }
+        ClickEmployeeReports(d, tab, "\"Medewerkers overzichten\" is not offered again");
     });
     d.OnWindow("TFMedwLayout", [&d](QWidget& w) {
         auto& f = dynamic_cast<TFMedwLayout&>(w);

@@ -114,11 +114,7 @@ TEST_F(WholeProgramTest, TheEmployeeChooserPrintsTheNoShowsAndTheHoursOfTheSelec
     const auto open = [&d] {
         TFrMedewerkers* tab = FMain->findChild<TFrMedewerkers*>();
         if (!tab->QMedw->Locate("Ident", 5)) d.Fail("Jan is not listed");
-        OpenGridMenu(tab->DBGrid1, tab->MenuHR);
-        if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
-            d.Fail("\"Medewerkers overzichten\" is not offered");
-            tab->MenuHR->hide();
-        }
+        ClickEmployeeReports(d, tab);
     };
     d.Step("the employees are listed", [] {
         TFrMedewerkers* tab = FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr;

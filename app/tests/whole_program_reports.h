@@ -5,6 +5,7 @@
 #include "app/tests/whole_program_fixture.h"
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
+#include "hr/fr_medewerkers.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "reports/launcher/overzichten.h"
@@ -74,6 +75,34 @@ inline void RunLauncherNode(ProgramDriver& d, const QString& group, const QStrin
     emit tree->itemClicked(node, 0);
     if (set) set();
     FOverzichten->BPrint->click();
+}
+
+// Jan Vries (5, role 3 with rights 41 and 9) and the other employees in team "Team Noord" (31) of
+// region 1, nobody responsible for a client of any service; Jan has 36:45 a week by contract since
+// 2020. The employees' reports of all employees start from here.
+inline void EmployeesInOneTeam() {
+    QString clear;
+    for (const char* table : {"zin", "omd", "pgb", "job", "alg", "uwv", "uwvjob", "traject_deeln", "ppt"})
+        clear += QString("update %1 set Verantw1_Id = 0, Verantw2_Id = 0, Verantw3_Id = 0, Verantw4_Id = 0, Verantw5_Id = 0;").arg(table);
+    coretest::Databases::Get().customer->Exec(clear);
+    coretest::Databases::Get().customer->Exec(
+        "delete from teams; delete from medw_contract;"
+        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
+        "update medewerkers set Team_Id = 31;"
+        "update medewerkers set BeginDatumContract = '2020-01-01', OnbepaaldContract = 1 where Ident = 5;"
+        "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values (5, '2020-01-01', 2205, 0);"
+        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 41), (3, 9);");
+}
+
+// On the employee list's current row, the HR menu's "Medewerkers overzichten" (its chooser,
+// TFMedwLayout, comes next); fails the run with failure when the item is not offered.
+inline void ClickEmployeeReports(ProgramDriver& d, TFrMedewerkers* tab,
+                                 const char* failure = "\"Medewerkers overzichten\" is not offered") {
+    OpenGridMenu(tab->DBGrid1, tab->MenuHR);
+    if (!ClickItem(tab->MenuHR, tab->MIMedwOverzichten)) {
+        d.Fail(failure);
+        tab->MenuHR->hide();
+    }
 }
 
 }  // namespace wholeprogram
