@@ -11,20 +11,14 @@
 #include "documents/records/edit_sign.h"
 #include "messaging/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
-#include "tests/support/test_files.h"
 #include "core/tests/test_sftp.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 
 namespace regtest {
-
-using testsupport::Env;
-using testsupport::MakeServerFolder;
 
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
@@ -32,10 +26,6 @@ void RegistrationTest::SetUp() {
     CoreDbTest::SetUp();
     ORVAT_REQUIRE_SERVICE("mariadb");
     ORVAT_REQUIRE_SERVICE("sftp");
-    ASSERT_TRUE(keys_.isValid() && work_.isValid());
-    scratch_ = QString("rg-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-        ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
     CustomerExec(
         "delete from zin; delete from omd; delete from job; delete from pgb; delete from indhistory;"
         " delete from opdrachtgevers; delete from clienthistory; delete from clienten; delete from documenten;"
@@ -60,10 +50,7 @@ void RegistrationTest::SetUp() {
     FSettings->FirstInit(Host());
     FUser->UserData.Ident = 7;
     FUser->UserData.LongName = "Piet Test";
-    coretest::UseTestSftp(scratch_, keys_.path());
-    ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
-    TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-    TFCvsComProc::CopyRetryPauseMs = 0;
+    ASSERT_NO_FATAL_FAILURE(store_.Open("rg"));
     ASSERT_NO_FATAL_FAILURE(Rights({17}));
 }
 
@@ -78,28 +65,12 @@ void RegistrationTest::TearDown() {
         delete *p;
         *p = nullptr;
     }
-    TFCvsComProc::CopyRetryPauseMs = 3000;
-    TFCvsComProc::SetLocalWorkFolder(QString());
-    delete FSFtpUnit;
-    FSFtpUnit = nullptr;
-    if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+    store_.Close();
     CoreDbTest::TearDown();
-}
-
-void RegistrationTest::Rights(std::initializer_list<int> rights) {
-    QStringList parts{"select 40 as Rechten_Id"};
-    for (int r : rights) parts << QString("select %1").arg(r);
-    FUser->QRolRecht->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*FUser->QRolRecht, parts.join(" union "));
-    ASSERT_TRUE(FUser->IsBevoegd(40));
 }
 
 QString RegistrationTest::Row(const char* table, const char* columns) {
     return Value(QString("select concat_ws('|', %1) from %2 where Client_Id = 1").arg(QLatin1String(columns), QLatin1String(table)));
-}
-
-QStringList RegistrationTest::ServerFiles() const {
-    return QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents").entryList(QDir::Files, QDir::Name);
 }
 
 }  // namespace regtest

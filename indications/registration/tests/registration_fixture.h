@@ -4,10 +4,11 @@
 #pragma once
 
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_rights.h"
+#include "core/tests/test_sftp.h"
 
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace regtest {
 
@@ -19,16 +20,16 @@ protected:
     void TearDown() override;
 
     // The rights the user holds besides writing (40).
-    void Rights(std::initializer_list<int> rights);
+    static void Rights(std::initializer_list<int> rights) { coretest::GrantRights(rights); }
+
     static QString Value(const QString& sql) { return coretest::CustomerValue(sql); }
     // A column of client 1's row in the service table.
     static QString Row(const char* table, const char* columns);
-    QStringList ServerFiles() const;
-    QString WorkFolder() const { return work_.filePath("Docs_1"); }
+    QStringList ServerFiles() const { return store_.ServerFiles(); }
+    QString WorkFolder() const { return store_.WorkFolder(); }
 
 private:
-    QTemporaryDir keys_, work_;
-    QString scratch_;
+    coretest::TestFileStore store_;
 };
 
 }  // namespace regtest

@@ -15,18 +15,13 @@
 #include "trajectories/select_opdrachtgever.h"
 #include "core/tests/test_sftp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 
 namespace reqtest {
-
-using testsupport::Env;
-using testsupport::MakeServerFolder;
 
 QDate Today() { return QDate::currentDate(); }
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
@@ -36,10 +31,6 @@ void RequestsTest::SetUp() {
     CoreDbTest::SetUp();
     ORVAT_REQUIRE_SERVICE("mariadb");
     ORVAT_REQUIRE_SERVICE("sftp");
-    ASSERT_TRUE(keys_.isValid() && work_.isValid());
-    scratch_ = QString("rq-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-        ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
     CustomerExec(
         "delete from verzoek; delete from verzoektw; delete from indhistory; delete from opdrachtgevers;"
         " delete from ondersteuning; delete from clienthistory; delete from clienten; delete from vecozo_out;"
@@ -60,10 +51,7 @@ void RequestsTest::SetUp() {
     FSettings->FirstInit(Host());
     FUser->UserData.Ident = 7;
     FUser->UserData.LongName = "Piet Test";
-    coretest::UseTestSftp(scratch_, keys_.path());
-    ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
-    TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-    TFCvsComProc::CopyRetryPauseMs = 0;
+    ASSERT_NO_FATAL_FAILURE(store_.Open("rq"));
     ASSERT_NO_FATAL_FAILURE(Rights({19, 20, 21}));
     TFData::ReFresh(*FData->QOndersteuning);
     TFData::ReFresh(*FData->QOpdr);
@@ -83,20 +71,8 @@ void RequestsTest::TearDown() {
         delete *p;
         *p = nullptr;
     }
-    TFCvsComProc::CopyRetryPauseMs = 3000;
-    TFCvsComProc::SetLocalWorkFolder(QString());
-    delete FSFtpUnit;
-    FSFtpUnit = nullptr;
-    if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+    store_.Close();
     CoreDbTest::TearDown();
-}
-
-void RequestsTest::Rights(std::initializer_list<int> rights) {
-    QStringList parts{"select 40 as Rechten_Id"};
-    for (int r : rights) parts << QString("select %1").arg(r);
-    FUser->QRolRecht->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*FUser->QRolRecht, parts.join(" union "));
-    ASSERT_TRUE(FUser->IsBevoegd(40));
 }
 
 void RequestsTest::Allocation(int ident, int status, const QString& extra) {
@@ -124,10 +100,6 @@ QString RequestsTest::Golden(const QString& name) const {
     QFile f(testsupport::TestEnv::Get().SourceDir() + "/indications/requests/tests/golden/" + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     return QString::fromUtf8(f.readAll());
-}
-
-QStringList RequestsTest::ServerFiles() const {
-    return QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents").entryList(QDir::Files, QDir::Name);
 }
 
 }  // namespace reqtest

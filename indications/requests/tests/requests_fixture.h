@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_rights.h"
+#include "core/tests/test_sftp.h"
 #include "indications/requests/wmo_vot_vow.h"
 
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,7 +26,8 @@ protected:
     void TearDown() override;
 
     // The rights the user holds among 19, 20 and 21 (40, writing, always).
-    void Rights(std::initializer_list<int> rights);
+    static void Rights(std::initializer_list<int> rights) { coretest::GrantRights(rights); }
+
     // A current allocation of client 1 (commissioner 3, product 21, weekly hours).
     void Allocation(int ident, int status, const QString& extra = {});
     static QString Value(const QString& sql) { return coretest::CustomerValue(sql); }
@@ -33,13 +35,12 @@ protected:
     // The XML queued last in the outbox, with its identity and today's date as {ID} and {DATE}.
     QString LastPayLoad(const QString& identity) const;
     QString Golden(const QString& name) const;
-    QStringList ServerFiles() const;
+    QStringList ServerFiles() const { return store_.ServerFiles(); }
 
     std::unique_ptr<TFWMO_VOT_VOW> window;
 
 private:
-    QTemporaryDir keys_, work_;
-    QString scratch_;
+    coretest::TestFileStore store_;
 };
 
 }  // namespace reqtest

@@ -19,15 +19,9 @@
 #include "tests/support/test_files.h"
 #include "core/tests/test_sftp.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QRandomGenerator>
-
 #include <gtest/gtest.h>
 
 namespace generaltest {
-
-using testsupport::Env;
 
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
@@ -86,21 +80,8 @@ void GeneralTest::TearDown() {
     Free(FCvsComProc);
     Free(FObj_Alg);
     Free(FTakenDef);
-    if (!scratch_.isEmpty()) {
-        TFCvsComProc::CopyRetryPauseMs = 3000;
-        TFCvsComProc::SetLocalWorkFolder(QString());
-        Free(FSFtpUnit);
-        QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-    }
+    store_.Close();
     CoreDbTest::TearDown();
-}
-
-void GeneralTest::Rights(std::initializer_list<int> rights) {
-    QStringList parts{"select 40 as Rechten_Id"};
-    for (int r : rights) parts << QString("select %1").arg(r);
-    FUser->QRolRecht->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*FUser->QRolRecht, parts.join(" union "));
-    ASSERT_TRUE(FUser->IsBevoegd(40));
 }
 
 int GeneralTest::Traject(const QDate& begin, const QDate& end, int status, int soort, int opdr) {
@@ -115,18 +96,11 @@ int GeneralTest::Traject(const QDate& begin, const QDate& end, int status, int s
 
 void GeneralTest::UseFileStore() {
     ORVAT_REQUIRE_SERVICE("sftp");
-    ASSERT_TRUE(keys_.isValid() && work_.isValid());
-    scratch_ = QString("gt-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-        ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-    coretest::UseTestSftp(scratch_, keys_.path());
-    ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
-    TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-    TFCvsComProc::CopyRetryPauseMs = 0;
+    ASSERT_NO_FATAL_FAILURE(store_.Open("gt"));
 }
 
 QString GeneralTest::ServerPath(const QString& bestand) const {
-    return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand;
+    return store_.ServerFolder() + "/accounts/acme/documents/" + bestand;
 }
 
 void GeneralTest::Refuse(const QString& name, const QString& event, const QString& table) {

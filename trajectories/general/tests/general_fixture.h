@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_rights.h"
+#include "core/tests/test_sftp.h"
 
 #include <QDate>
 #include <QStringList>
@@ -27,12 +29,13 @@ protected:
     void TearDown() override;
 
     // The user's rights besides writing (40).
-    void Rights(std::initializer_list<int> rights);
+    static void Rights(std::initializer_list<int> rights) { coretest::GrantRights(rights); }
+
     // A trajectory of the client; its Ident.
     int Traject(const QDate& begin, const QDate& end, int status = 3, int soort = 1, int opdr = 0);
     // The loopback sshd as the account's document store, with a local work folder.
     void UseFileStore();
-    QString WorkFolder() const { return work_.filePath("Docs_1"); }
+    QString WorkFolder() const { return store_.WorkFolder(); }
     // Where the document store keeps a stored file.
     QString ServerPath(const QString& bestand) const;
 
@@ -45,8 +48,7 @@ protected:
     QDate today;
 
 private:
-    QTemporaryDir keys_, work_;
-    QString scratch_;
+    coretest::TestFileStore store_;
     QStringList triggers_;
 };
 

@@ -90,14 +90,6 @@ void ProjectTest::TearDown() {
     CoreDbTest::TearDown();
 }
 
-void ProjectTest::Rights(std::initializer_list<int> rights) {
-    QStringList parts{"select 40 as Rechten_Id"};
-    for (int r : rights) parts << QString("select %1").arg(r);
-    FUser->QRolRecht->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*FUser->QRolRecht, parts.join(" union "));
-    ASSERT_TRUE(FUser->IsBevoegd(40));
-}
-
 int ProjectTest::Project(const QString& naam, const QDate& begin, const QDate& end, int regio, int opdrType, int opdrId,
                          int projectType, const QString& tarief, int verantw1) {
     CustomerExec(QString("insert into ppt (Naam, Omschrijving, OrderNr, BeginDatum, EindDatum, Regio_Id, OpdrType, Opdr_Id,"

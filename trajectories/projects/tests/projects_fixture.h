@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/test_rights.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +26,8 @@ protected:
     void TearDown() override;
 
     // The user's rights besides writing (40).
-    void Rights(std::initializer_list<int> rights);
+    static void Rights(std::initializer_list<int> rights) { coretest::GrantRights(rights); }
+
     // A project; its Ident.
     int Project(const QString& naam, const QDate& begin, const QDate& end, int regio = 1, int opdrType = 0, int opdrId = 31,
                 int projectType = 0, const QString& tarief = QStringLiteral("0"), int verantw1 = 7);
