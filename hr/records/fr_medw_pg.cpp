@@ -151,31 +151,18 @@ bool TFEditMwGesprek::Edit(db::Dataset& Q) {
     // The leaders whose access group covers the region of the employee's team.
     const int regio = FCvsComProc->GetMedwRegio(Q.FieldByName(QStringLiteral("Medw_Id")).AsInteger());
     TFCvsComProc::GetUsersInRegio(*QLeiders, regio);
-    const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
-    {
-        editdlg::Attach attach(DS, Q);
-        try {
-            Q.Edit();
-            cbGereed->setChecked(Q.FieldByName(QStringLiteral("Gereed")).AsInteger() != 0);
-            ESoort->setFocus();
+    bool accepted = false;
+    try {
+        accepted = medwrec::EditWithGereed(DS, Q, cbGereed, ESoort, [this] {
             ShowModal();
-            if (Accept) {
-                if (!Q.InEditMode()) Q.Edit();
-                Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(cbGereed->isChecked() ? 1 : 0);
-                Q.Post();
-                TFData::ReFresh(Q);
-                Q.Locate(QStringLiteral("Ident"), id);
-            } else if (Q.InEditMode()) {
-                Q.Cancel();
-            }
-        } catch (...) {
-            if (Q.InEditMode()) Q.Cancel();
-            QLeiders->Close();
-            throw;
-        }
+            return Accept;
+        });
+    } catch (...) {
+        QLeiders->Close();
+        throw;
     }
     QLeiders->Close();
-    return Accept;
+    return accepted;
 }
 
 bool TFEditMwGesprek::Delete(db::Dataset& Q) {

@@ -84,28 +84,10 @@ bool TFEditMwWerkafspr::Insert(db::Dataset& Q, int MwId) {
 
 bool TFEditMwWerkafspr::Edit(db::Dataset& Q) {
     Accept = false;
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
-    editdlg::Attach attach(DS, Q);
-    try {
-        Q.Edit();
-        cbGereed->setChecked(Q.FieldByName(QStringLiteral("Gereed")).AsInteger() != 0);
-        MOmschrijving->setFocus();
+    return medwrec::EditWithGereed(DS, Q, cbGereed, MOmschrijving, [this] {
         ShowModal();
-        if (Accept) {
-            if (!Q.InEditMode()) Q.Edit();
-            Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(cbGereed->isChecked() ? 1 : 0);
-            Q.Post();
-            TFData::ReFresh(Q);
-            Q.Locate(QStringLiteral("Ident"), id);
-        } else if (Q.InEditMode()) {
-            Q.Cancel();
-        }
-    } catch (...) {
-        if (Q.InEditMode()) Q.Cancel();
-        throw;
-    }
-    return Accept;
+        return Accept;
+    });
 }
 
 bool TFEditMwWerkafspr::Delete(db::Dataset& Q) {

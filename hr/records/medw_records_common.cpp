@@ -3,7 +3,11 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/ui/edit_common.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
+
+#include <QCheckBox>
 
 #include <exception>
 #include <stdexcept>
@@ -50,5 +54,31 @@ QString LongNameSql(const QString& alias) {
 }
 
 QString Dmy(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
+
+bool EditWithGereed(db::DataSource& source, db::Dataset& Q, QCheckBox* gereed, QWidget* first,
+                    const std::function<bool()>& show) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
+    editdlg::Attach attach(source, Q);
+    try {
+        Q.Edit();
+        gereed->setChecked(Q.FieldByName(QStringLiteral("Gereed")).AsInteger() != 0);
+        first->setFocus();
+        const bool accepted = show();
+        if (accepted) {
+            if (!Q.InEditMode()) Q.Edit();
+            Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(gereed->isChecked() ? 1 : 0);
+            Q.Post();
+            TFData::ReFresh(Q);
+            Q.Locate(QStringLiteral("Ident"), id);
+        } else if (Q.InEditMode()) {
+            Q.Cancel();
+        }
+        return accepted;
+    } catch (...) {
+        if (Q.InEditMode()) Q.Cancel();
+        throw;
+    }
+}
 
 }  // namespace medwrec

@@ -10,9 +10,14 @@
 
 #include "platform/db/connection.h"
 
+class QCheckBox;
+class QWidget;
+
 namespace db {
+class DataSource;
+class Dataset;
 class Query;
-}
+}  // namespace db
 
 namespace medwrec {
 
@@ -31,5 +36,13 @@ void Open(db::Query& Q, const QString& sql, const db::Params& params = {});
 QString LongNameSql(const QString& alias);
 // "dd-mm-yyyy"; empty for no date.
 QString Dmy(const QDate& date);
+
+// The editor's round on Q's current row whose "Gereed" a tick box shows: the row in edit with the
+// dialog's source attached, gereed ticked from the row, the focus on first, then show (the modal
+// dialog; true when accepted). Accepted: "Gereed" from the box, the row posted and the list read
+// again on the same row by "Ident". Not accepted, or a step threw: the edit is undone (and the
+// exception goes on). False at once on an empty or closed list.
+bool EditWithGereed(db::DataSource& source, db::Dataset& Q, QCheckBox* gereed, QWidget* first,
+                    const std::function<bool()>& show);
 
 }  // namespace medwrec
