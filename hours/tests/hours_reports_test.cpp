@@ -11,6 +11,7 @@
 #include "documents/records/edit_doc.h"
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"
+#include "hours/tests/report_filing.h"
 #include "indications/registration/tests/registration_fixture.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
@@ -198,61 +199,11 @@ TEST_F(HoursReportsTest, WeeklyLogbookProductsShowNothingAndAProjectWithoutClien
 }
 
 TEST_F(HoursReportsTest, TheWeekReportIsFiledAsAPdfOrTheFailureIsTold) {
-    TFCvsComProc::SetLocalWorkFolder(WorkFolder());
     Log(41, 7, "2024-12-10", 2, "Gesprek", "Verslag");
-    const QString pdf = "Jansen, van, Jan urenregistratie-rapportage (50-2024 tm 2-2025).pdf";
-    {
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        TFClientLogWeekRep rep;
-        rep.Print(1, 0, 7, 50, 2024, 2, 2025);
-        EXPECT_EQ(messages->Pending(), 0);
-        ASSERT_NE(rep.StoredIdent, 0);
-        EXPECT_EQ(QFileInfo(rep.PdfName()).fileName(), pdf);
-        EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Client_Id, MasterType, MasterId, Source, Detail, DocName)"
-                                        " from documenten where Ident = %1").arg(rep.StoredIdent)),
-                  QString("1|0|0|0|%1|%2").arg(TFCvsComProc::ProdToDetailDoc(7)).arg(pdf));
-        const QString bestand = CustomerValue(QString("select Bestand from documenten where Ident = %1").arg(rep.StoredIdent));
-        EXPECT_TRUE(ServerFiles().contains(QFileInfo(bestand).fileName())) << ServerFiles().join("\n").toStdString();
-    }
-    CustomerExec("delete from documenten");
-    {
-        // The PDF cannot be written: the user is told, nothing is filed.
-        QFile blocker(WorkFolder() + "/geen_map");
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        TFCvsComProc::SetLocalWorkFolder(blocker.fileName());
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        messages->Expect("Het rapport kon niet als PDF bestand worden opgeslagen. Er is geen document toegevoegd.", 1);
-        TFClientLogWeekRep rep;
-        rep.Print(1, 0, 7, 50, 2024, 2, 2025);
-        EXPECT_EQ(messages->Pending(), 0);
-        EXPECT_EQ(rep.StoredIdent, 0);
-        EXPECT_EQ(Count("documenten"), 0);
-        EXPECT_TRUE(LogRows().join("\n").contains("<TFClientLogWeekRep.SavePDF>: ")) << LogRows().join("\n").toStdString();
-        TFCvsComProc::SetLocalWorkFolder(WorkFolder());
-    }
-    {
-        // The file server refuses: the user is told, nothing is filed.
-        auto server = FSFtpUnit->ServerSource();
-        server.Port = 1;
-        FSFtpUnit->ServerSource = [server] { return server; };
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        messages->Expect("Er is geen verbinding via het internet met de orvat-server. Het bestand is niet opgeslagen! Wil je "
-                         "het nogmaals proberen?",
-                         7);
-        messages->Expect(TFEditDoc::kStoreFailed.arg(pdf), 1);
-        TFClientLogWeekRep rep;
-        rep.Print(1, 0, 7, 50, 2024, 2, 2025);
-        EXPECT_EQ(messages->Pending(), 0);
-        EXPECT_EQ(rep.StoredIdent, 0);
-        EXPECT_EQ(Count("documenten"), 0);
-        EXPECT_TRUE(LogRows().join("\n").contains("<TFClientLogWeekRep.Store>: ")) << LogRows().join("\n").toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(logtest::ExpectFiledOrTold<TFClientLogWeekRep>(
+        *messages, WorkFolder(), [this] { return ServerFiles(); }, [this] { return LogRows(); },
+        "Jansen, van, Jan urenregistratie-rapportage (50-2024 tm 2-2025).pdf", TFCvsComProc::ProdToDetailDoc(7), "TFClientLogWeekRep",
+        [](TFClientLogWeekRep& rep) { rep.Print(1, 0, 7, 50, 2024, 2, 2025); }));
     // A name that tries to leave the working folder stays one name inside it.
     CustomerExec("update clienten set AchterNaam = '../../x/..' where Ident = 1");
     TFClientLogWeekRep rep;

@@ -13,6 +13,7 @@
 #include "documents/records/edit_doc.h"
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"
+#include "hours/tests/report_filing.h"
 #include "messaging/obj_wmo.h"
 #include "indications/registration/tests/registration_fixture.h"
 #include "platform/db/field.h"
@@ -534,61 +535,11 @@ TEST_F(OzlUrenRepTest, TheSignatureIsOfferedOnlyWithoutTexts) {
 }
 
 TEST_F(OzlUrenRepTest, TheReportIsFiledAsAPdfDocumentOrTheFailureIsTold) {
-    TFCvsComProc::SetLocalWorkFolder(WorkFolder());
     const QDateTime van(QDate(2023, 1, 1), QTime()), tot(QDate(2023, 1, 31), QTime(23, 59, 59));
-    const QString pdf = "Visser, Jan urenregistratie-rapportage (01-01-2023 tm 31-01-2023).pdf";
-    {
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        TFWMOLogRep rep;
-        rep.Print(1, 0, van, tot, true);
-        EXPECT_EQ(messages->Pending(), 0);
-        ASSERT_NE(rep.StoredIdent, 0);
-        EXPECT_EQ(QFileInfo(rep.PdfName()).fileName(), pdf);
-        EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Client_Id, MasterType, MasterId, Source, Detail, DocName)"
-                                        " from documenten where Ident = %1").arg(rep.StoredIdent)),
-                  QString("1|0|0|0|%1|%2").arg(TFCvsComProc::ProdToDetailDoc(0)).arg(pdf));
-        const QString bestand = CustomerValue(QString("select Bestand from documenten where Ident = %1").arg(rep.StoredIdent));
-        EXPECT_TRUE(ServerFiles().contains(QFileInfo(bestand).fileName())) << ServerFiles().join("\n").toStdString();
-    }
-    CustomerExec("delete from documenten");
-    {
-        // The PDF cannot be written: the user is told, nothing is filed.
-        QFile blocker(WorkFolder() + "/geen_map");
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        TFCvsComProc::SetLocalWorkFolder(blocker.fileName());
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        messages->Expect("Het rapport kon niet als PDF bestand worden opgeslagen. Er is geen document toegevoegd.", 1);
-        TFWMOLogRep rep;
-        rep.Print(1, 0, van, tot, true);
-        EXPECT_EQ(messages->Pending(), 0);
-        EXPECT_EQ(rep.StoredIdent, 0);
-        EXPECT_EQ(Count("documenten"), 0);
-        EXPECT_TRUE(LogRows().join("\n").contains("<TFWMOLogRep.SavePDF>: ")) << LogRows().join("\n").toStdString();
-        TFCvsComProc::SetLocalWorkFolder(WorkFolder());
-    }
-    {
-        // The file server refuses: the user is told, nothing is filed.
-        auto server = FSFtpUnit->ServerSource();
-        server.Port = 1;
-        FSFtpUnit->ServerSource = [server] { return server; };
-        ui::ModalDriver driver;
-        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
-        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
-        messages->Expect("Er is geen verbinding via het internet met de orvat-server. Het bestand is niet opgeslagen! Wil je "
-                         "het nogmaals proberen?",
-                         7);
-        messages->Expect(TFEditDoc::kStoreFailed.arg(pdf), 1);
-        TFWMOLogRep rep;
-        rep.Print(1, 0, van, tot, true);
-        EXPECT_EQ(messages->Pending(), 0);
-        EXPECT_EQ(rep.StoredIdent, 0);
-        EXPECT_EQ(Count("documenten"), 0);
-        EXPECT_TRUE(LogRows().join("\n").contains("<TFWMOLogRep.Store>: ")) << LogRows().join("\n").toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(logtest::ExpectFiledOrTold<TFWMOLogRep>(
+        *messages, WorkFolder(), [this] { return ServerFiles(); }, [this] { return LogRows(); },
+        "Visser, Jan urenregistratie-rapportage (01-01-2023 tm 31-01-2023).pdf", TFCvsComProc::ProdToDetailDoc(0), "TFWMOLogRep",
+        [&](TFWMOLogRep& rep) { rep.Print(1, 0, van, tot, true); }));
     // A name that tries to leave the working folder stays one name inside it.
     CustomerExec("update clienten set AchterNaam = '../../x/..' where Ident = 1");
     TFWMOLogRep rep;
