@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 TFEditMwReg* FEditMwReg = nullptr;
@@ -46,6 +47,40 @@ void TrainingRelocate(db::Dataset& Q, const QVariant& id, const QString& where) 
     }
 }
 
+// The catalogue item of the row (Source_Id), picked from the catalogue list by its Ident.
+ui::DBLookupComboBox* TrainingCatalogueBox(QWidget* parent, const char* name, db::DataSource* row, db::DataSource* list,
+                                           const QString& listField, int width) {
+    auto* box = new ui::DBLookupComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->SetDataSource(row);
+    box->SetDataField(QStringLiteral("Source_Id"));
+    box->SetListSource(list);
+    box->SetKeyField(kTrainIdent);
+    box->SetListField(listField);
+    box->setMinimumWidth(width);
+    return box;
+}
+
+// A new row of the employee on the catalogue's first item (fill sets the rest), then edit; an
+// unreadable or empty catalogue is told (empty) instead: a refused read was logged by the data
+// module, an empty catalogue is the user's to fill.
+bool TrainingInsert(db::Dataset& Q, bool catalogueOpen, const db::Query& catalogue, const QString& empty, int MwId,
+                    const std::function<void(db::Dataset&)>& fill, const std::function<bool()>& edit) {
+    if (!catalogueOpen) {
+        if (FMess) FMess->Message(empty, 1);
+        return false;
+    }
+    const int first = catalogue.FieldByName(kTrainIdent).AsInteger();
+    return editdlg::InsertRow(
+        Q,
+        [&](db::Dataset& q) {
+            q.FieldByName(QStringLiteral("Medw_Id")).SetAsInteger(MwId);
+            q.FieldByName(QStringLiteral("Source_Id")).SetAsInteger(first);
+            if (fill) fill(q);
+        },
+        edit);
+}
+
 }  // namespace
 
 // --- registration ----------------------------------------------------------------------------
@@ -56,14 +91,7 @@ TFEditMwReg::TFEditMwReg(QWidget* parent) : ui::Form(parent) {
     QReg = new db::Query(this);
     QReg->setObjectName(QStringLiteral("QReg"));
     DSReg.SetDataSet(QReg);
-    LCReg = new ui::DBLookupComboBox(this);
-    LCReg->setObjectName(QStringLiteral("LCReg"));
-    LCReg->SetDataSource(&DS);
-    LCReg->SetDataField(QStringLiteral("Source_Id"));
-    LCReg->SetListSource(&DSReg);
-    LCReg->SetKeyField(kTrainIdent);
-    LCReg->SetListField(QStringLiteral("Oms"));
-    LCReg->setMinimumWidth(200);
+    LCReg = TrainingCatalogueBox(this, "LCReg", &DS, &DSReg, QStringLiteral("Oms"), 200);
     ERegNummer = new ui::DBEdit(this);
     ERegNummer->setObjectName(QStringLiteral("ERegNummer"));
     ERegNummer->SetDataSource(&DS);
@@ -97,19 +125,7 @@ bool TFEditMwReg::OpenCatalogue() {
 
 bool TFEditMwReg::Insert(db::Dataset& Q, int MwId) {
     Accept = false;
-    if (!OpenCatalogue()) {
-        // A refused read was logged by the data module; an empty catalogue is the user's to fill.
-        if (FMess) FMess->Message(kEmpty, 1);
-        return false;
-    }
-    const int first = QReg->FieldByName(kTrainIdent).AsInteger();
-    return editdlg::InsertRow(
-        Q,
-        [&](db::Dataset& q) {
-            q.FieldByName(QStringLiteral("Medw_Id")).SetAsInteger(MwId);
-            q.FieldByName(QStringLiteral("Source_Id")).SetAsInteger(first);
-        },
-        [&] { return Edit(Q); });
+    return TrainingInsert(Q, OpenCatalogue(), *QReg, kEmpty, MwId, {}, [&] { return Edit(Q); });
 }
 
 bool TFEditMwReg::Edit(db::Dataset& Q) {
@@ -149,15 +165,8 @@ TFEditMwDipl::TFEditMwDipl(QWidget* parent) : ui::Form(parent) {
     QDipl = new db::Query(this);
     QDipl->setObjectName(QStringLiteral("QDipl"));
     DSDipl.SetDataSet(QDipl);
-    LCDipl = new ui::DBLookupComboBox(this);
-    LCDipl->setObjectName(QStringLiteral("LCDipl"));
-    LCDipl->SetDataSource(&DS);
-    LCDipl->SetDataField(QStringLiteral("Source_Id"));
-    LCDipl->SetListSource(&DSDipl);
-    LCDipl->SetKeyField(kTrainIdent);
     // The level and the name, as the catalogue lists them.
-    LCDipl->SetListField(QStringLiteral("strKeuze"));
-    LCDipl->setMinimumWidth(360);
+    LCDipl = TrainingCatalogueBox(this, "LCDipl", &DS, &DSDipl, QStringLiteral("strKeuze"), 360);
     EBehaald = new ui::DBDateEdit(this);
     EBehaald->setObjectName(QStringLiteral("EBehaald"));
     EBehaald->SetDataSource(&DS);
@@ -188,18 +197,9 @@ bool TFEditMwDipl::OpenCatalogue() {
 
 bool TFEditMwDipl::Insert(db::Dataset& Q, db::Dataset& QDoc, int MwId) {
     Accept = false;
-    if (!OpenCatalogue()) {
-        if (FMess) FMess->Message(kEmpty, 1);
-        return false;
-    }
-    const int first = QDipl->FieldByName(kTrainIdent).AsInteger();
-    return editdlg::InsertRow(
-        Q,
-        [&](db::Dataset& q) {
-            q.FieldByName(QStringLiteral("Medw_Id")).SetAsInteger(MwId);
-            q.FieldByName(QStringLiteral("Source_Id")).SetAsInteger(first);
-            q.FieldByName(QStringLiteral("Datum")).SetAsDate(QDate::currentDate());
-        },
+    return TrainingInsert(
+        Q, OpenCatalogue(), *QDipl, kEmpty, MwId,
+        [](db::Dataset& q) { q.FieldByName(QStringLiteral("Datum")).SetAsDate(QDate::currentDate()); },
         [&] { return Edit(Q, QDoc); });
 }
 
