@@ -107,14 +107,23 @@ QDateTime TFSettings::DateTime(const QString& name, Load load) {
 
 void TFSettings::Store(const QString& name, const QVariant& value, Load load) {
     db::Field& f = Column(name, load);
+    // The settings are one row whose columns every workstation sets, each a value of its own,
+    // and the daily run renews its claim in it before every step: a setter holds only its own
+    // column as read, so another column set meanwhile is no conflict.
+    QStringList others;
+    for (int i = 0; i < QSysPar->FieldCount(); ++i) {
+        const db::Field& other = QSysPar->Fields(i);
+        if (&other != &f && !other.Calculated()) others << other.FieldName();
+    }
+    const db::UnguardedWhile held(*QSysPar, others.join(u';'));
     QSysPar->Edit();
     try {
         f.SetValue(value);
         try {
             QSysPar->Post();
         } catch (const db::WriteConflict& conflict) {
-            // The settings are one row whose columns every workstation sets, each a value of its
-            // own: read again under this one, it is stored over what the others set meanwhile.
+            // The same setting set on another workstation meanwhile: read again under this one,
+            // it is stored over it.
             if (conflict.Deleted()) throw;
             QSysPar->Post();
         }

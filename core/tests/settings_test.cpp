@@ -116,6 +116,43 @@ TEST_F(SettingsTest, SettersStoreTheirColumnOnlyAndReadBack) {
     EXPECT_EQ(FSettings->BdrNaam(), "van elders");
 }
 
+// What another workstation commits between this copy's read and each write of a setter: the
+// daily run renews its claim before every one of its steps, so it may land again between the
+// setter's first write and its second.
+struct Meanwhile {
+    const char* name;
+    const char* other;  // %1: the how-manieth write of the setter this is
+    bool everyWrite;
+    const char* column;  // the other's column, and its value afterwards
+    const char* stored;
+};
+
+TEST_F(SettingsTest, ASetterHoldsOnlyItsOwnColumnAgainstAnotherWorkstation) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    const Meanwhile cases[] = {
+        {"the daily run renews its claim before every write",
+         "update syspar set CheckNoteStart = '2026-10-25 02:%1:00', CheckNoteDate = '2026-10-24'", true,
+         "CheckNoteStart", "2026-10-25T02:01:00.000"},
+        {"another setting changed once", "update syspar set BdrNaam = 'Zorg & Co %1'", false, "BdrNaam",
+         "Zorg & Co 01"},
+        {"the same setting set elsewhere: this one is stored over it", "update syspar set cp_Doc = %1", false,
+         "cp_Doc", "2"},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        int writes = 0;
+        FSettings->QSysPar->BeforePost = [&](db::Dataset&) {
+            ++writes;
+            if (c.everyWrite || writes == 1) CustomerExec(QString::fromUtf8(c.other).arg(writes, 2, 10, QChar('0')));
+        };
+        EXPECT_NO_THROW(FSettings->Set_cp_Doc(2));
+        FSettings->QSysPar->BeforePost = nullptr;
+        EXPECT_EQ(Root("cp_Doc"), "2");
+        EXPECT_EQ(Root(c.column), c.stored);
+    }
+}
+
 TEST_F(SettingsTest, LogLevelIsOneUntilInitThenTheStoredValue) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     ASSERT_NO_FATAL_FAILURE(Start());
