@@ -6,6 +6,7 @@
 
 #include "core/procs/bg_procs.h"
 #include "core/procs/com_proc.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -13,17 +14,6 @@
 #include <exception>
 
 namespace {
-
-const QDate kClEmptyDate(2000, 1, 1);
-
-QString ClWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString ClDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-bool ClIsEmpty(const QDate& d) { return !d.isValid() || d == kClEmptyDate; }
-
-QDate ClDate(const db::Query& Q, const QString& f) {
-    const db::Field& x = Q.FieldByName(f);
-    return x.IsNull() ? QDate() : x.AsDate();
-}
 
 // The birthday of someone born on Birth in Year; 29 February is 28 February in other years.
 QDate ClBirthday(const QDate& Birth, int Year) {
@@ -72,8 +62,8 @@ void TNotesThread::CheckVerjaardagClient() {
         for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
             if (Stopping()) return;
             const db::Query& Q = *qWork1_;
-            const QDate birth = ClDate(Q, QStringLiteral("GebDatum"));
-            if (ClIsEmpty(birth)) continue;
+            const QDate birth = dailycheck::Date(Q, QStringLiteral("GebDatum"));
+            if (dailycheck::IsEmpty(birth)) continue;
             // The birthday in the seven days from today, this year's or next year's.
             QDate day;
             for (int y : {today_.year(), today_.year() + 1}) {
@@ -86,7 +76,7 @@ void TNotesThread::CheckVerjaardagClient() {
             if (!day.isValid() || !IsClientActive(Q)) continue;
             const int client = Q.FieldByName(QStringLiteral("clIdent")).AsInteger();
             const QString name = TFBGProcs::MakeClientName(Q);
-            const QString when = ClDay(day) + QStringLiteral(" (over ") + QString::number(today_.daysTo(day)) +
+            const QString when = dailycheck::Day(day) + QStringLiteral(" (over ") + QString::number(today_.daysTo(day)) +
                                  QStringLiteral(" dag(en)).");
             bool intake = false;
             for (const ClService& s : kClServices) {
@@ -105,7 +95,7 @@ void TNotesThread::CheckVerjaardagClient() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckVerjaardagClient>: ") + ClWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckVerjaardagClient>: ") + dailycheck::What(e));
     }
 }
 
@@ -136,18 +126,18 @@ void TNotesThread::CheckInaanvraag(int Product, const QString& Table) {
             const int client = Q.FieldByName(QStringLiteral("clIdent")).AsInteger();
             const int status = Q.FieldByName(QStringLiteral("Status")).AsInteger();
             const int herind = Q.FieldByName(QStringLiteral("Herindicatie")).AsInteger();
-            const QDate endOnderz = ClDate(Q, QStringLiteral("EndDateOnderz"));
-            const QDate gesprek = ClDate(Q, QStringLiteral("DateHerIndGesprek"));
-            const QDate wmoDate = ClDate(Q, QStringLiteral("WMODate"));
+            const QDate endOnderz = dailycheck::Date(Q, QStringLiteral("EndDateOnderz"));
+            const QDate gesprek = dailycheck::Date(Q, QStringLiteral("DateHerIndGesprek"));
+            const QDate wmoDate = dailycheck::Date(Q, QStringLiteral("WMODate"));
             const QString name = TFBGProcs::MakeClientName(Q);
 
             // An empty date is no period that ran out.
             const int catOnderz = Product == 0 ? 8 : 14;
             QString text;
             if (status == 1 && Q.FieldByName(QStringLiteral("GeenMeldingProces")).AsInteger() == 0 &&
-                !ClIsEmpty(endOnderz) && endOnderz <= today_ && herind == 0) {
+                !dailycheck::IsEmpty(endOnderz) && endOnderz <= today_ && herind == 0) {
                 text = QStringLiteral("Onderzoekperiode: De ") + label + QStringLiteral("-Onderzoekperiode (in aanvraag) van client ") +
-                       name + QStringLiteral(" is verlopen (datum einde onderzoekperiode is ") + ClDay(endOnderz) +
+                       name + QStringLiteral(" is verlopen (datum einde onderzoekperiode is ") + dailycheck::Day(endOnderz) +
                        QStringLiteral(").");
                 UpdateMelding(ng, 0, catOnderz, client, 0, text);
             }
@@ -155,15 +145,15 @@ void TNotesThread::CheckInaanvraag(int Product, const QString& Table) {
 
             const int catHerind = Product == 0 ? 29 : 34;
             text.clear();
-            if (status == 1 && !ClIsEmpty(gesprek) && today_ >= gesprek.addDays(42) && herind != 0) {
+            if (status == 1 && !dailycheck::IsEmpty(gesprek) && today_ >= gesprek.addDays(42) && herind != 0) {
                 text = QStringLiteral("Herindicatie: De ") + label + QStringLiteral("-Herindicatieperiode (in aanvraag) van client ") +
                        name + QStringLiteral(" is verlopen (datum einde Herindicatieperiode is ") +
-                       ClDay(gesprek.addDays(42)) + QStringLiteral(").");
+                       dailycheck::Day(gesprek.addDays(42)) + QStringLiteral(").");
                 UpdateMelding(ng, 0, catHerind, client, 0, text);
             }
             UpdateAlert(Product, 0, client, catHerind, text);
 
-            if (status == 0 && !ClIsEmpty(wmoDate) && wmoDate <= today_) {
+            if (status == 0 && !dailycheck::IsEmpty(wmoDate) && wmoDate <= today_) {
                 // The status and its history line go together.
                 db::Transaction tx(*conn_);
                 WriteQuery(QStringLiteral("update %1 set Status = 1 where Ident = :Ident and Status = 0").arg(Table),
@@ -178,7 +168,7 @@ void TNotesThread::CheckInaanvraag(int Product, const QString& Table) {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckInaanvraag>: ") + ClWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckInaanvraag>: ") + dailycheck::What(e));
     }
 }
 
@@ -223,14 +213,14 @@ void TNotesThread::CheckRegistratie(const QString& Table, int Product) {
             if (Stopping()) return;
             const db::Query& Q = *qWork1_;
             const int client = Q.FieldByName(QStringLiteral("clIdent")).AsInteger();
-            const QDate last = ClDate(Q, QStringLiteral("LastDate"));
+            const QDate last = dailycheck::Date(Q, QStringLiteral("LastDate"));
             if (!last.isValid()) continue;
             const QString name = TFBGProcs::MakeClientName(Q);
             // The ISO week-year, as the hours tabs file weeks: Monday 29-12-2025 is week 1 of 2026.
             int weekYear = 0;
             const int week = last.weekNumber(&weekYear);
             const QString from = QString::number(week) + QStringLiteral("/") + QString::number(weekYear) +
-                                 QStringLiteral(", Datum: ") + ClDay(last) + QStringLiteral(".");
+                                 QStringLiteral(", Datum: ") + dailycheck::Day(last) + QStringLiteral(".");
             const qint64 age = last.daysTo(today_);
             QString text;
             if (age > 42)
@@ -244,7 +234,7 @@ void TNotesThread::CheckRegistratie(const QString& Table, int Product) {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckRegistratie>: ") + ClWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckRegistratie>: ") + dailycheck::What(e));
     }
 }
 
@@ -291,7 +281,7 @@ void TNotesThread::CheckClient() {
                        {{QStringLiteral("Client"), client}, {QStringLiteral("Today"), today_}});
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckClient>: ") + ClWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckClient>: ") + dailycheck::What(e));
     }
 }
 
@@ -307,7 +297,7 @@ void TNotesThread::CheckLogboeken() {
     };
     QVector<Item> items;
     const db::Params since{{QStringLiteral("Today"), today_}};
-    auto d = [this](const char* f) { return ClDate(*qWork1_, QString::fromLatin1(f)); };
+    auto d = [this](const char* f) { return dailycheck::Date(*qWork1_, QString::fromLatin1(f)); };
     auto i = [this](const char* f) { return qWork1_->FieldByName(QString::fromLatin1(f)).AsInteger(); };
     auto list = [&](const QString& sql) {
         qWork1_->Close();
@@ -332,7 +322,7 @@ void TNotesThread::CheckLogboeken() {
                         "order by BeginDate desc, Ident desc"));
     for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
         const QDate end = d("EndDate");
-        items.append({i("Client_Id"), i("Ident"), 7, d("amDatum"), ClIsEmpty(end) ? end : end.addMonths(3), d("BeginDate"), end,
+        items.append({i("Client_Id"), i("Ident"), 7, d("amDatum"), dailycheck::IsEmpty(end) ? end : end.addMonths(3), d("BeginDate"), end,
                       false});
     }
     list(QStringLiteral("select Ident, Client_Id, InTakeDate, BeschikkingStart, BeschikkingEind from uwvtraject "
@@ -341,7 +331,7 @@ void TNotesThread::CheckLogboeken() {
     for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
         const QDate intake = d("InTakeDate"), start = d("BeschikkingStart"), end = d("BeschikkingEind");
         items.append({i("Client_Id"), i("Ident"), 3, intake.isValid() && intake < start ? intake : start,
-                      ClIsEmpty(end) ? end : end.addMonths(3), start, end, false});
+                      dailycheck::IsEmpty(end) ? end : end.addMonths(3), start, end, false});
     }
     list(QStringLiteral("select Ident, Client_Id, BeschikkingStart, BeschikkingEind from uwvjobtraject "
                         "where Beschikking <> 0 and BeschikkingEind >= :Today - interval 365 day "

@@ -4,14 +4,13 @@
 
 #include "core/procs/bg_procs.h"
 #include "core/ui/notes.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
 #include <exception>
 
 namespace {
-
-QString DtWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The task category of each service; job coaching and projects have none, so their tasks are
 // not noted.
@@ -71,6 +70,6 @@ void TNotesThread::CheckDossierTaken() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckDossierTaken>: ") + DtWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckDossierTaken>: ") + dailycheck::What(e));
     }
 }

@@ -3,23 +3,13 @@
 // document, planned meetings and open action points. They write notes only.
 #include "notifications/daily/notes_thread.h"
 
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
 #include <exception>
 
 namespace {
-
-const QDate kMwEmptyDate(2000, 1, 1);
-
-QString MwWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString MwDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-bool MwIsEmpty(const QDate& d) { return !d.isValid() || d == kMwEmptyDate; }
-
-QDate MwDate(const db::Query& Q, const char* f) {
-    const db::Field& x = Q.FieldByName(QString::fromLatin1(f));
-    return x.IsNull() ? QDate() : x.AsDate();
-}
 
 QDate MwBirthday(const QDate& Birth, int Year) {
     const QDate d(Year, Birth.month(), Birth.day());
@@ -38,7 +28,7 @@ void TNotesThread::CheckVerjaardagMedw() {
         if (!SetSQL(*qWork1_, kMwList)) return;
         for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
             if (Stopping()) return;
-            const QDate birth = MwDate(*qWork1_, "GebDate");
+            const QDate birth = dailycheck::Date(*qWork1_, "GebDate");
             if (!birth.isValid()) continue;
             // Today or tomorrow, over the turn of the year too.
             QDate day;
@@ -53,12 +43,12 @@ void TNotesThread::CheckVerjaardagMedw() {
             const int medw = qWork1_->FieldByName(QStringLiteral("Ident")).AsInteger();
             UpdateMelding(10, 1, 10, 0, medw,
                           QStringLiteral("Verjaardag ") + qWork1_->FieldByName(QStringLiteral("longname")).AsString() +
-                              QStringLiteral(": ") + MwDay(day) + QStringLiteral(" (over ") +
+                              QStringLiteral(": ") + dailycheck::Day(day) + QStringLiteral(" (over ") +
                               QString::number(today_.daysTo(day)) + QStringLiteral(" dag(en))."));
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckVerjaardagMedw>: ") + MwWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckVerjaardagMedw>: ") + dailycheck::What(e));
     }
 }
 
@@ -70,21 +60,21 @@ void TNotesThread::CheckMedw() {
             const db::Query& Q = *qWork1_;
             const int medw = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
             const QString name = Q.FieldByName(QStringLiteral("longname")).AsString();
-            const QDate periodiek = MwDate(Q, "PeriodiekDatum");
-            const QDate begin = MwDate(Q, "BeginDatumContract");
-            const QDate eind = MwDate(Q, "EindDatumContract");
-            const QDate vog = MwDate(Q, "DatumVOG");
+            const QDate periodiek = dailycheck::Date(Q, "PeriodiekDatum");
+            const QDate begin = dailycheck::Date(Q, "BeginDatumContract");
+            const QDate eind = dailycheck::Date(Q, "EindDatumContract");
+            const QDate vog = dailycheck::Date(Q, "DatumVOG");
 
             if (periodiek.isValid() && periodiek.addDays(-28) < today_ && today_ < periodiek.addDays(7))
                 UpdateMelding(17, 0, 13, 0, medw,
                               QStringLiteral("Periodiek: Het periodiek van medewerker ") + name +
-                                  QStringLiteral(" staat gepland op: ") + MwDay(periodiek) + QStringLiteral("."));
+                                  QStringLiteral(" staat gepland op: ") + dailycheck::Day(periodiek) + QStringLiteral("."));
             // An empty end date is no end: it would be reminded as 01-01-2000 every day for ever.
-            if (Q.FieldByName(QStringLiteral("OnbepaaldContract")).AsInteger() == 0 && !MwIsEmpty(eind) &&
+            if (Q.FieldByName(QStringLiteral("OnbepaaldContract")).AsInteger() == 0 && !dailycheck::IsEmpty(eind) &&
                 eind < today_.addDays(70))
                 UpdateMelding(17, 0, 74, 0, medw,
                               QStringLiteral("Contract: Het contract van medewerker ") + name +
-                                  QStringLiteral(" verloopt op: ") + MwDay(eind) + QStringLiteral("."));
+                                  QStringLiteral(" verloopt op: ") + dailycheck::Day(eind) + QStringLiteral("."));
             if (begin.isValid() && today_ > begin.addDays(56) && today_ < begin.addDays(70))
                 UpdateMelding(17, 0, 12, 0, medw,
                               QStringLiteral("Loopbaan gesprek: Met medewerker ") + name +
@@ -92,7 +82,7 @@ void TNotesThread::CheckMedw() {
             if (vog.isValid() && today_ > vog.addMonths(59) && today_ < vog.addMonths(60).addDays(14))
                 UpdateMelding(10, 0, 154, 0, medw,
                               QStringLiteral("VOG verloopt: De VOG van medewerker ") + name + QStringLiteral(" verloopt op: ") +
-                                  MwDay(vog) + QStringLiteral("."));
+                                  dailycheck::Day(vog) + QStringLiteral("."));
             if (!begin.isValid()) continue;
             const struct {
                 QDate from;
@@ -114,7 +104,7 @@ void TNotesThread::CheckMedw() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckMedw>: ") + MwWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckMedw>: ") + dailycheck::What(e));
     }
 }
 
@@ -127,14 +117,14 @@ void TNotesThread::CheckMedwReg() {
                                    "join registraties g on g.Ident = r.Source_Id join medewerkers m on m.Ident = r.Medw_Id "
                                    "where m.Active = 1 and r.EndDate < :Today + interval 42 day and r.EndDate > :Empty "
                                    "order by m.Naam, r.Medw_Id, r.EndDate, r.Ident"),
-                    {{QStringLiteral("Today"), today_}, {QStringLiteral("Empty"), kMwEmptyDate}}))
+                    {{QStringLiteral("Today"), today_}, {QStringLiteral("Empty"), dailycheck::kEmptyDate}}))
             return;
         for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
             if (Stopping()) return;
             const db::Query& Q = *qWork1_;
             const int medw = Q.FieldByName(QStringLiteral("Medw_Id")).AsInteger();
             const QString oms = Q.FieldByName(QStringLiteral("Oms")).AsString();
-            const QString end = MwDay(MwDate(Q, "EndDate"));
+            const QString end = dailycheck::Day(dailycheck::Date(Q, "EndDate"));
             UpdateMelding(17, 0, 26, 0, Q.FieldByName(QStringLiteral("Ident")).AsInteger(),
                           QStringLiteral("Registratie: Van medewerker") + GetMedwName(medw) +
                               QStringLiteral(" verloopt de registratie '") + oms + QStringLiteral("'  op ") + end +
@@ -145,7 +135,7 @@ void TNotesThread::CheckMedwReg() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckMedwReg>: ") + MwWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckMedwReg>: ") + dailycheck::What(e));
     }
 }
 
@@ -173,7 +163,7 @@ void TNotesThread::CheckMedwDipl() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckMedwDipl>: ") + MwWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckMedwDipl>: ") + dailycheck::What(e));
     }
 }
 
@@ -188,12 +178,12 @@ void TNotesThread::CheckMedwGesprek() {
     qWork1_->Open();
     for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
         if (Stopping()) return;
-        const QDate datum = MwDate(*qWork1_, "Datum");
+        const QDate datum = dailycheck::Date(*qWork1_, "Datum");
         if (!datum.isValid() || qAbs(today_.daysTo(datum)) > 13) continue;
         UpdateMedwMelding(17, 0, 15, 0, 0, qWork1_->FieldByName(QStringLiteral("Mngt_Id")).AsInteger(),
                           QStringLiteral("Medewerker overleg: Er staat een overleg gepland met medewerker ") +
                               GetMedwName(qWork1_->FieldByName(QStringLiteral("Medw_Id")).AsInteger()) +
-                              QStringLiteral(" voor ") + MwDay(datum) + QStringLiteral("."));
+                              QStringLiteral(" voor ") + dailycheck::Day(datum) + QStringLiteral("."));
     }
     qWork1_->Close();
 }
@@ -211,7 +201,7 @@ void TNotesThread::CheckActies() {
             const db::Query& Q = *qWork1_;
             const int type = Q.FieldByName(QStringLiteral("ActieType")).AsInteger();
             const int source = Q.FieldByName(QStringLiteral("Source_Id")).AsInteger();
-            const QString datum = MwDay(MwDate(Q, "Datum"));
+            const QString datum = dailycheck::Day(dailycheck::Date(Q, "Datum"));
             const QString oms = Q.FieldByName(QStringLiteral("Omschrijving")).AsString();
             QString lookup;
             switch (type) {
@@ -250,6 +240,6 @@ void TNotesThread::CheckActies() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckActies>: ") + MwWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckActies>: ") + dailycheck::What(e));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/procs/bg_procs.h"
 #include "core/ui/notes.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -12,16 +13,10 @@
 
 namespace {
 
-QString HousekeepingWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-const QDate kHousekeepingEmptyDate(2000, 1, 1);
-
 // Slot 1 has no digit in the names of its substitute columns.
 QString SlotCol(const char* base, int slot) {
     return slot == 1 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(slot);
 }
-
-QString HousekeepingDayText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // The note category of the substitute notes per product.
 int SubstituteCat(int Product) {
@@ -115,7 +110,7 @@ void TNotesThread::CheckVervanging(const QString& Table, int Product) {
         if (Stopping()) return;
         for (int n = 1; n <= 5; ++n) {
             const Slot& s = r.cells[n - 1];
-            if (s.preset != 0 && s.subst != s.preset && s.edate.isValid() && s.edate > kHousekeepingEmptyDate && s.edate >= today_)
+            if (s.preset != 0 && s.subst != s.preset && s.edate.isValid() && s.edate > dailycheck::kEmptyDate && s.edate >= today_)
                 SetVervanger(r.ident, r.client, n, s.resp, s.preset, Product, s.bdate, s.edate, s.afspraak);
         }
         for (int n = 1; n <= 5; ++n) {
@@ -142,7 +137,7 @@ void TNotesThread::SetVervanger(int Ident, int ClientId, int Slot, int Verantw, 
                {{QStringLiteral("Ident"), Ident}});
     const QString note = QStringLiteral("Vervanging: Je bent vervanger van ") + respName + QStringLiteral(" (in dienst: ") +
                          label + QStringLiteral(") voor client ") + client + QStringLiteral(" voor de periode van ") +
-                         HousekeepingDayText(BDate) + QStringLiteral(" t/m ") + HousekeepingDayText(EDate) +
+                         dailycheck::Day(BDate) + QStringLiteral(" t/m ") + dailycheck::Day(EDate) +
                          QStringLiteral(". De clientgegevens zijn nu beschikbaar.");
     TFNotesGen gen;
     if (!gen.InsNote(*qUpdate_, kNoteGroupMedw, 0, SubstituteCat(Product), Vervanger, ClientId, 0,
@@ -152,8 +147,8 @@ void TNotesThread::SetVervanger(int Ident, int ClientId, int Slot, int Verantw, 
                               "values (:Client, 0, :Datum, :Oms, :Opm, :Cat)"),
                {{QStringLiteral("Client"), ClientId},
                 {QStringLiteral("Datum"), today_},
-                {QStringLiteral("Oms"), QStringLiteral("Voor de periode van ") + HousekeepingDayText(BDate) + QStringLiteral(" t/m ") +
-                                            HousekeepingDayText(EDate) + QStringLiteral(" is ") + substName +
+                {QStringLiteral("Oms"), QStringLiteral("Voor de periode van ") + dailycheck::Day(BDate) + QStringLiteral(" t/m ") +
+                                            dailycheck::Day(EDate) + QStringLiteral(" is ") + substName +
                                             QStringLiteral(" vervanger van ") + respName + QStringLiteral(" (in dienst: ") +
                                             label + QStringLiteral(").")},
                 {QStringLiteral("Opm"), QStringLiteral("Opmerking voor vervanger:\r") + Afspraak},
@@ -269,7 +264,7 @@ void TNotesThread::UpdateMainOpdrId() {
             SetMainOpdrId(QString::fromLatin1(l.table));
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.UpdateMainOpdrId>: ") + HousekeepingWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.UpdateMainOpdrId>: ") + dailycheck::What(e));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "notifications/daily/notes_thread.h"
 
 #include "core/procs/bg_procs.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -12,14 +13,10 @@
 
 namespace {
 
-const QDate kIndEmptyDate(2000, 1, 1);
 // Fractions of a bundle are compared with this margin, so 8 of 10 hours is 80% however the
 // division rounds.
 constexpr double kIndEps = 1e-9;
 
-QString IndWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString IndDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-bool IndIsEmpty(const QDate& d) { return !d.isValid() || d == kIndEmptyDate; }
 // Pieces and euros are no time.
 bool IndIsTimeUnit(int Eh) { return Eh != 82 && Eh != 83 && Eh != 84; }
 
@@ -51,10 +48,7 @@ struct IndRow {
 
 IndRow IndReadRow(db::Query& Q, bool withAllocation) {
     auto i = [&Q](const char* f) { return Q.FieldByName(QString::fromLatin1(f)).AsInteger(); };
-    auto d = [&Q](const char* f) {
-        const db::Field& x = Q.FieldByName(QString::fromLatin1(f));
-        return x.IsNull() ? QDate() : x.AsDate();
-    };
+    auto d = [&Q](const char* f) { return dailycheck::Date(Q, f); };
     IndRow r;
     r.client = i("clIdent");
     r.zpIdent = i("zpIdent");
@@ -122,7 +116,6 @@ bool TNotesThread::HasRunningIndication(int ClientId, int Product) {
     qWork2_->Close();
     return found;
 }
-
 
 void TNotesThread::CheckWMOInd(const QString& Table, const QString& Label, int Product) {
     try {
@@ -247,8 +240,8 @@ void TNotesThread::CheckWMOInd(const QString& Table, const QString& Label, int P
             const int catGesprek = IndCat(Product, 54, 104, 105);
             text.clear();
             if (r.herind != 0 && r.dateAanvraag.isValid() && today_ >= r.dateAanvraag.addDays(28) &&
-                IndIsEmpty(r.dateGesprek) && r.status == 3) {
-                text = QStringLiteral("Indicatiegesprek: ") + IndDay(r.dateAanvraag) + QStringLiteral(" ") + prod +
+                dailycheck::IsEmpty(r.dateGesprek) && r.status == 3) {
+                text = QStringLiteral("Indicatiegesprek: ") + dailycheck::Day(r.dateAanvraag) + QStringLiteral(" ") + prod +
                        QStringLiteral("-") + IndKindWord(r.herind) + QStringLiteral(" aangevraagd voor client (") + r.name +
                        QStringLiteral(")") +
                        QStringLiteral(" is inmiddels 4 weken geleden. Bellen met lokale toegang om te komen tot een "
@@ -268,7 +261,7 @@ void TNotesThread::CheckWMOInd(const QString& Table, const QString& Label, int P
                                        .arg(Table, r.status == 2 ? QString() : QStringLiteral(", Status = 3")),
                                    {{QStringLiteral("End"), r.end}, {QStringLiteral("Ident"), r.zpIdent}});
                         noteText = QStringLiteral("Einde indicatie: De ") + prod + QStringLiteral("-indicatie van client ") +
-                                   r.name + QStringLiteral(" is afgelopen op ") + IndDay(r.end) +
+                                   r.name + QStringLiteral(" is afgelopen op ") + dailycheck::Day(r.end) +
                                    QStringLiteral(". Uit-zorg indicatie is aangezet. Uit-zorg reden opgeven en gereed melden.");
                         histText = QStringLiteral("Uit-Zorg: ") + Label +
                                    QStringLiteral(" indicatie 'Uit-zorg' aangezet door orvat omdat de indicatie is afgelopen.");
@@ -278,14 +271,14 @@ void TNotesThread::CheckWMOInd(const QString& Table, const QString& Label, int P
                         WriteQuery(QStringLiteral("update %1 set Status = 4 where Ident = :Ident").arg(Table),
                                    {{QStringLiteral("Ident"), r.zpIdent}});
                         noteText = QStringLiteral("Uit-zorg: Client ") + r.name + QStringLiteral(" is uit-zorg gemeld (") +
-                                   IndDay(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
+                                   dailycheck::Day(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
                                    QStringLiteral(". Status is inactief gezet.");
                         histText = QStringLiteral("Uit-zorg: De ") + Label +
                                    QStringLiteral(" Status is inactief gezet door orvat omdat de client Uit-zorg gemeld is.");
                     }
                     if (r.uitzorg == 1 && r.gereed == 0 && past && r.status != 4) {
                         noteText = QStringLiteral("Uit-zorg: Client ") + r.name + QStringLiteral(" is uit-zorg gemeld (") +
-                                   IndDay(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
+                                   dailycheck::Day(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
                                    QStringLiteral(". De uitzorg procedure moet nog worden afgerond; Uit-zorg reden opgeven en "
                                                   "gereed melden.");
                     }
@@ -302,7 +295,7 @@ void TNotesThread::CheckWMOInd(const QString& Table, const QString& Label, int P
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckWMOInd>: ") + IndWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckWMOInd>: ") + dailycheck::What(e));
     }
 }
 
@@ -380,8 +373,8 @@ void TNotesThread::CheckIndConJob(const QString& Table, const QString& Label, in
             // 5. The re-indication interview is overdue.
             text.clear();
             if (r.herind != 0 && r.dateAanvraag.isValid() && today_ >= r.dateAanvraag.addDays(28) &&
-                IndIsEmpty(r.dateGesprek) && r.status == 3) {
-                text = QStringLiteral("Herindicatiegesprek: Op ") + IndDay(r.dateAanvraag) + QStringLiteral(" is ") + prod +
+                dailycheck::IsEmpty(r.dateGesprek) && r.status == 3) {
+                text = QStringLiteral("Herindicatiegesprek: Op ") + dailycheck::Day(r.dateAanvraag) + QStringLiteral(" is ") + prod +
                        QStringLiteral("-") + IndKindWord(r.herind) + QStringLiteral(" aangevraagd voor client (") + r.name +
                        QStringLiteral(")") +
                        QStringLiteral(" en dat is inmiddels 4 weken geleden. Bellen met lokale toegang om te komen tot een "
@@ -400,7 +393,7 @@ void TNotesThread::CheckIndConJob(const QString& Table, const QString& Label, in
                                        .arg(Table, r.status == 2 ? QString() : QStringLiteral(", Status = 3")),
                                    {{QStringLiteral("End"), r.end}, {QStringLiteral("Ident"), r.zpIdent}});
                         noteText = QStringLiteral("Einde indicatie: De ") + Label + QStringLiteral("-indicatie van client ") +
-                                   r.name + QStringLiteral(" is afgelopen op ") + IndDay(r.end) +
+                                   r.name + QStringLiteral(" is afgelopen op ") + dailycheck::Day(r.end) +
                                    QStringLiteral(". Uit zorg indicatie is aangezet. Uit zorg reden opgeven en gereed melden.");
                         histText = QStringLiteral("Uit-zorg: ") + Label +
                                    QStringLiteral(" indicatie 'Uit-zorg' aangezet door orvat omdat de indicatie is afgelopen.");
@@ -410,7 +403,7 @@ void TNotesThread::CheckIndConJob(const QString& Table, const QString& Label, in
                         WriteQuery(QStringLiteral("update %1 set Status = 4 where Ident = :Ident").arg(Table),
                                    {{QStringLiteral("Ident"), r.zpIdent}});
                         noteText = QStringLiteral("Uit-zorg: Client ") + r.name + QStringLiteral(" is uit-zorg gemeld (") +
-                                   IndDay(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
+                                   dailycheck::Day(r.uitzorgDate) + QStringLiteral(") voor product ") + Label +
                                    QStringLiteral(". Status is inactief gezet.");
                         histText = QStringLiteral("Uit-zorg: ") + Label +
                                    QStringLiteral(" Status inactief gezet door orvat omdat client Uit-zorg gemeld is.");
@@ -427,7 +420,7 @@ void TNotesThread::CheckIndConJob(const QString& Table, const QString& Label, in
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckIndConJob>: ") + IndWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckIndConJob>: ") + dailycheck::What(e));
     }
 }
 
@@ -448,10 +441,7 @@ void TNotesThread::CheckToewijzing() {
             const int product = Q.FieldByName(QStringLiteral("Product")).AsInteger();
             const int tw = Q.FieldByName(QStringLiteral("twStatus")).AsInteger();
             const int client = Q.FieldByName(QStringLiteral("clIdent")).AsInteger();
-            auto d = [&Q](const char* f) {
-                const db::Field& x = Q.FieldByName(QString::fromLatin1(f));
-                return x.IsNull() ? QDate() : x.AsDate();
-            };
+            auto d = [&Q](const char* f) { return dailycheck::Date(Q, f); };
             const QDate verzoek = d("twVerzoek"), wijzigen = d("twWijzigen");
             const QString label = product != 0 ? QStringLiteral("OMD") : QStringLiteral("OZL");
             const int cat = product != 0 ? 114 : 71;
@@ -462,11 +452,11 @@ void TNotesThread::CheckToewijzing() {
             const QString vot = QStringLiteral("Verzoek om toewijzing: Voor client ") + name + QStringLiteral(" is voor ") + label +
                                 QStringLiteral(" een verzoek om toewijzing (VOT, Ref: ") +
                                 Q.FieldByName(QStringLiteral("twVerzoekRef")).AsString() + QStringLiteral(") ingediend op ") +
-                                IndDay(verzoek);
+                                dailycheck::Day(verzoek);
             const QString vow = QStringLiteral("Verzoek om wijzing: Voor client ") + name + QStringLiteral(" is voor ") + label +
                                 QStringLiteral(" een verzoek om wijzing (VOW, Ref: ") +
                                 Q.FieldByName(QStringLiteral("twWijzigenRef")).AsString() + QStringLiteral(") ingediend op ") +
-                                IndDay(wijzigen);
+                                dailycheck::Day(wijzigen);
             const QString days5 = QStringLiteral(" en er is nog geen antwoord ontvangen binnen 5 dagen.");
             const QString weeks8 = QStringLiteral(" en er is nog geen antwoord op onderzoek ontvangen binnen 8 weken.");
             QString text;
@@ -490,7 +480,7 @@ void TNotesThread::CheckToewijzing() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckToewijzing>: ") + IndWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckToewijzing>: ") + dailycheck::What(e));
     }
 }
 
@@ -505,10 +495,7 @@ void TNotesThread::CheckVerzoeken() {
         for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
             if (Stopping()) return;
             db::Query& Q = *qWork1_;
-            auto d = [&Q](const char* f) {
-                const db::Field& x = Q.FieldByName(QString::fromLatin1(f));
-                return x.IsNull() ? QDate() : x.AsDate();
-            };
+            auto d = [&Q](const char* f) { return dailycheck::Date(Q, f); };
             const int status = Q.FieldByName(QStringLiteral("Status")).AsInteger();
             const int soort = Q.FieldByName(QStringLiteral("Verzoek")).AsInteger();
             const int client = Q.FieldByName(QStringLiteral("clIdent")).AsInteger();
@@ -527,21 +514,21 @@ void TNotesThread::CheckVerzoeken() {
             };
             remind(status == 0 && aangemaakt.isValid() && today_ >= aangemaakt.addDays(3),
                    QStringLiteral("Verzoek accorderen: Voor client ") + name + QStringLiteral(" is een ") + kind +
-                       QStringLiteral(" aangemaakt (") + IndDay(aangemaakt) + QStringLiteral("), maar deze is nog niet geaccodeerd."),
+                       QStringLiteral(" aangemaakt (") + dailycheck::Day(aangemaakt) + QStringLiteral("), maar deze is nog niet geaccodeerd."),
                    75, 115);
             remind(status == 2 && akkoord.isValid() && today_ >= akkoord.addDays(3),
                    QStringLiteral("Verzoek indienen: Voor client ") + name + QStringLiteral(" is een ") + kind +
-                       QStringLiteral(" akkoord (") + IndDay(akkoord) + QStringLiteral(") maar is nog niet ingediend."),
+                       QStringLiteral(" akkoord (") + dailycheck::Day(akkoord) + QStringLiteral(") maar is nog niet ingediend."),
                    76, 116);
             remind(soort == 1 && (status == 3 || status == 4) && aangemaakt.isValid() &&
-                       today_ >= aangemaakt.addDays(28) && IndIsEmpty(gesprek),
+                       today_ >= aangemaakt.addDays(28) && dailycheck::IsEmpty(gesprek),
                    QStringLiteral("Herindicatiegesprek: Voor client ") + name + QStringLiteral(" is een ") + kind +
-                       QStringLiteral(" aangemaakt (") + IndDay(aangemaakt) +
+                       QStringLiteral(" aangemaakt (") + dailycheck::Day(aangemaakt) +
                        QStringLiteral(") maar er is nog geen herindicatie gesprek gepland."),
                    54, 104);
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckVerzoeken>: ") + IndWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckVerzoeken>: ") + dailycheck::What(e));
     }
 }

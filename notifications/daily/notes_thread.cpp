@@ -1,14 +1,13 @@
 // TNotesThread: the worker's connection, the claim of the day, the run order and the shared tools.
 #include "notifications/daily/notes_thread.h"
 
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
 #include <exception>
 
 namespace {
-
-QString NotesThreadWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // One UPDATE decides which workstation runs today, on the server's clock: only a row whose last
 // completed day lies before the day asked for and whose last start is at least 5 minutes old is
@@ -58,7 +57,7 @@ void TNotesThread::run() {
     } catch (const std::exception& e) {
         outcome_ = Outcome::Failed;
         // The message of a connection error names server and user, never the password.
-        if (conn_ && conn_->IsOpen()) Log(1, QStringLiteral("<TNotesThread.Execute>: ") + NotesThreadWhat(e));
+        if (conn_ && conn_->IsOpen()) Log(1, QStringLiteral("<TNotesThread.Execute>: ") + dailycheck::What(e));
     }
     // FreeQueries: the queries, then the connection, on the thread that used them.
     for (auto* q : {&qRolTeam_, &qVerantw_, &qMedwRegio_, &qRolMeldMedw_, &qNote_, &qWork3_}) q->reset();
@@ -95,7 +94,7 @@ void TNotesThread::KeepClaim(bool force) {
         conn_->Execute(QStringLiteral("update syspar set CheckNoteStart = utc_timestamp()"));
         claimedAt_ = now;
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + NotesThreadWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + dailycheck::What(e));
     }
 }
 
@@ -200,7 +199,7 @@ bool TNotesThread::SetSQL(db::Query& Q, const QString& Sql, const db::Params& pa
         return !Q.IsEmpty();
     } catch (const std::exception& e) {
         Q.Close();
-        Log(1, QStringLiteral("<TNotesThread.SetSQL>: ") + NotesThreadWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.SetSQL>: ") + dailycheck::What(e));
         Log(4, QStringLiteral("<TNotesThread.SetSQL>: ") + Sql);
         return false;
     }

@@ -2,23 +2,13 @@
 // without an answer, contracts that expire and contract actions still open.
 #include "notifications/daily/notes_thread.h"
 
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
 #include <QLocale>
 
 #include <exception>
-
-namespace {
-
-QString OfWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString OfDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-QDate OfDate(const db::Query& Q, const char* f) {
-    const db::Field& x = Q.FieldByName(QString::fromLatin1(f));
-    return x.IsNull() ? QDate() : x.AsDate();
-}
-
-}  // namespace
 
 void TNotesThread::CheckDeclaratie() {
     try {
@@ -40,13 +30,13 @@ void TNotesThread::CheckDeclaratie() {
                 const int ident = qWork1_->FieldByName(QStringLiteral("Ident")).AsInteger();
                 UpdateMelding(7, 0, 73, 0, ident,
                               QStringLiteral("WMO/JW Decaratie: De declaratie ") + QString::number(ident) +
-                                  QStringLiteral(" is ingediend op ") + OfDay(OfDate(*qWork1_, "Verstuurd")) +
+                                  QStringLiteral(" is ingediend op ") + dailycheck::Day(dailycheck::Date(*qWork1_, "Verstuurd")) +
                                   QStringLiteral(" en er is nog geen antwoord ontvangen."));
             }
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckDeclaratie>: ") + OfWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckDeclaratie>: ") + dailycheck::What(e));
     }
 }
 
@@ -64,12 +54,12 @@ void TNotesThread::CheckContracten() {
                               QStringLiteral("Contract verloopt: Het contract: ") +
                                   qWork1_->FieldByName(QStringLiteral("Contract")).AsString() +
                                   QStringLiteral(" verloopt binnenkort (de einddatum is ") +
-                                  OfDay(OfDate(*qWork1_, "Einddatum")) + QStringLiteral(")."));
+                                  dailycheck::Day(dailycheck::Date(*qWork1_, "Einddatum")) + QStringLiteral(")."));
             }
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckContracten>: ") + OfWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckContracten>: ") + dailycheck::What(e));
         return;
     }
     CheckContractActies();
@@ -88,12 +78,12 @@ void TNotesThread::CheckContractActies() {
                               QStringLiteral("Contract-actie: De contract-actie ") +
                                   qWork1_->FieldByName(QStringLiteral("Omschrijving")).AsString() +
                                   QStringLiteral(" van contract ") + qWork1_->FieldByName(QStringLiteral("Contract")).AsString() +
-                                  QStringLiteral(" is nog niet gereed (datum: ") + OfDay(OfDate(*qWork1_, "Datum")) +
+                                  QStringLiteral(" is nog niet gereed (datum: ") + dailycheck::Day(dailycheck::Date(*qWork1_, "Datum")) +
                                   QStringLiteral(")"));
             }
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckContractActies>: ") + OfWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckContractActies>: ") + dailycheck::What(e));
     }
 }

@@ -2,6 +2,7 @@
 #include "notifications/daily/notes_thread.h"
 
 #include "core/procs/bg_procs.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-QString SpWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 struct SpRow {
     QString label;
@@ -102,6 +101,6 @@ void TNotesThread::CheckZorgDossiers() {
                        QStringLiteral("CheckUWVDate"), 12, 12, false);
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckZorgDossiers>: ") + SpWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckZorgDossiers>: ") + dailycheck::What(e));
     }
 }

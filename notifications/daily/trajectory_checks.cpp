@@ -4,6 +4,7 @@
 #include "notifications/daily/notes_thread.h"
 
 #include "core/procs/bg_procs.h"
+#include "notifications/daily/check_values.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -12,16 +13,10 @@
 
 namespace {
 
-const QDate kTrEmptyDate(2000, 1, 1);
-
-QString TrWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString TrDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-
+// The column's date; no date also for the stored "no date".
 QDate TrDate(const db::Query& Q, const QString& f) {
-    const db::Field& x = Q.FieldByName(f);
-    if (x.IsNull()) return {};
-    const QDate d = x.AsDate();
-    return d == kTrEmptyDate ? QDate() : d;
+    const QDate d = dailycheck::Date(Q, f);
+    return dailycheck::IsEmpty(d) ? QDate() : d;
 }
 int TrInt(const db::Query& Q, const char* f) { return Q.FieldByName(QString::fromLatin1(f)).AsInteger(); }
 
@@ -119,7 +114,7 @@ void TNotesThread::CheckAlgTraject() {
                 if ((status == 0 || status == 1) && TrWithin(today_, begin, end)) {
                     UpdateMelding(11, 0, 83, client, 0,
                                   QStringLiteral("Start traject: Het Traject van client ") + name +
-                                      QStringLiteral(" is gestart op ") + TrDay(begin) +
+                                      QStringLiteral(" is gestart op ") + dailycheck::Day(begin) +
                                       QStringLiteral(". Status wordt op actief gezet."));
                     WriteQuery(QStringLiteral("update algtraject set Status = 3 where Ident = :Ident"),
                                {{QStringLiteral("Ident"), traject}});
@@ -129,7 +124,7 @@ void TNotesThread::CheckAlgTraject() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckAlgTraject>: ") + TrWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckAlgTraject>: ") + dailycheck::What(e));
         return;
     }
     SetAlgStatus();
@@ -153,7 +148,7 @@ void TNotesThread::SetAlgStatus() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.SetAlgStatus>: ") + TrWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.SetAlgStatus>: ") + dailycheck::What(e));
     }
 }
 
@@ -239,7 +234,7 @@ void TNotesThread::CheckUWVRaportage() {
             if ((status == 0 || status == 1) && TrWithin(today_, start, end)) {
                 UpdateMelding(3, 0, 40, client, 0,
                               QStringLiteral("Start traject: De UWV-beschikking van client ") + name +
-                                  QStringLiteral(" is gestart op ") + TrDay(start) +
+                                  QStringLiteral(" is gestart op ") + dailycheck::Day(start) +
                                   QStringLiteral(". Status wordt op actief gezet."));
                 WriteQuery(QStringLiteral("update uwvtraject set Status = 3 where Ident = :Ident"),
                            {{QStringLiteral("Ident"), traject}});
@@ -251,7 +246,7 @@ void TNotesThread::CheckUWVRaportage() {
             const QDate bonus = TrDate(Q, QStringLiteral("BonusDate"));
             if (noCovid && TrInt(Q, "Bonus") == 1 && TrInt(Q, "BonusFact") == 0 && bonus.isValid() && today_ > bonus) {
                 text = QStringLiteral("Bonusfactuur: De Bonus voor UWV-traject van client ") + name +
-                       QStringLiteral(" kan worden geclaimd per ") + TrDay(bonus) + QStringLiteral(".");
+                       QStringLiteral(" kan worden geclaimd per ") + dailycheck::Day(bonus) + QStringLiteral(".");
                 if (today_ < bonus.addDays(14)) UpdateMelding(3, 0, 21, client, 0, text);
             }
             UpdateAlert(3, traject, client, 21, text);
@@ -259,7 +254,7 @@ void TNotesThread::CheckUWVRaportage() {
         qWork1_->Close();
         if (previous != 0) SetUWVStatus(previous);
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckUWVRaportage>: ") + TrWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckUWVRaportage>: ") + dailycheck::What(e));
     }
 }
 
@@ -313,7 +308,7 @@ void TNotesThread::CheckUWVJob() {
             if (TrWithin(today_, start, end) && service != 3 && service != 2 && service != 4) {
                 UpdateMelding(5, 0, 41, client, 0,
                               QStringLiteral("Start traject: De UWV-jobcoaching beschikking van client ") + name +
-                                  QStringLiteral(" is gestart op ") + TrDay(start) +
+                                  QStringLiteral(" is gestart op ") + dailycheck::Day(start) +
                                   QStringLiteral(". Status wordt op actief gezet."));
                 WriteQuery(QStringLiteral("update uwvjobtraject set Status = 3 where Ident = :Ident"),
                            {{QStringLiteral("Ident"), traject}});
@@ -328,7 +323,7 @@ void TNotesThread::CheckUWVJob() {
         qWork1_->Close();
         if (previous != 0) SetUWVJobStatus(previous);
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckUWVJob>: ") + TrWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckUWVJob>: ") + dailycheck::What(e));
     }
 }
 
@@ -368,6 +363,6 @@ void TNotesThread::CheckProject() {
         }
         qWork1_->Close();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.CheckProject>: ") + TrWhat(e));
+        Log(1, QStringLiteral("<TNotesThread.CheckProject>: ") + dailycheck::What(e));
     }
 }
