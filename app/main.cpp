@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     startup::TraceMark("main");
     // Dates and sizes in Qt's file dialog in Dutch too: the system locale is read from here on.
     ui::UseDutchSystemLocale();
+    // The database link is made on its worker while the application object is.
+    startup::BeginLinkAtStart(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvat"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAT_VERSION));

@@ -36,9 +36,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QThread>
 #include <QToolTip>
@@ -58,6 +60,44 @@ TFMain* FMain = nullptr;
 namespace {
 
 QString MainWindowWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Sees the first paint of a window, from before its showing on.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+    // Runs the event loop until the window has painted or is hidden, for a moment at most: the
+    // start-up's steps wait for the login's first paint as they wait for its link, so a link that
+    // was up before the login showed does not hold the login's face back.
+    void Wait() {
+        if (painted_ || !window_ || !window_->isVisible()) return;
+        QEventLoop loop;
+        loop_ = &loop;
+        QTimer::singleShot(kMostMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        loop_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool hidden = event->type() == QEvent::Hide && watched == window_;
+        if (event->type() == QEvent::Paint || hidden) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (hidden || (w && window_ && w->window() == window_)) {
+                painted_ = true;
+                if (loop_) loop_->quit();
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMostMs = 250;
+    QPointer<QWidget> window_;
+    QEventLoop* loop_ = nullptr;
+    bool painted_ = false;
+};
 
 QToolButton* TitleButton(QWidget* parent, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
@@ -268,8 +308,10 @@ void TFMain::StartUp() {
         // The program block may have begun the link before its load phase.
         const bool early = dataconnect::Pending() || (FData && FUser && dataconnect::Begin(*FData, host_, &TFDBConvert::CheckOnLink));
         if (early && FUser) {
+            FirstPaint paint(FUser);
             userlogin::ShowWhileConnecting(*FUser, account);
             startup::TraceMark("login shown while connecting");
+            paint.Wait();
         }
         const bool connected = FData && (early ? dataconnect::Finish() : FData->DataConnect(host_));
         startup::TraceMark("TFData.DataConnect");

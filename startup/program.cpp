@@ -736,24 +736,56 @@ void FreeForms() {
     Created().clear();
 }
 
-bool BeginLinkEarly(const TFInstallSettings& install) {
+namespace {
+
+QString InstallationFolder() { return QFileInfo(TFInstallSettings::FileName()).absolutePath() + QLatin1Char('/'); }
+
+// The data module and the account registry for the link, and where it finds its folder and server.
+void MakeLinkInstances(const TFInstallSettings& install, const QString& folder) {
     if (!FData) FData = new TFData(install);
     if (!FMetaData) FMetaData = new TFMetaData(install);
+    SetProgramDir(folder);
+    SetServerHost(install.Host());
+}
+
+// The schema checks of the start-up chain follow the link on its thread.
+bool BeginLink(const TFInstallSettings& install) {
+    const bool begun = dataconnect::Begin(*FData, install.Host(), &TFDBConvert::CheckOnLink);
+    if (begun) TraceMark("link begun");
+    return begun;
+}
+
+}  // namespace
+
+bool BeginLinkAtStart(int argc, char** argv) {
+    // A command line that only asks for the help or the version ends before any window.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version") return false;
+    }
+    const QString folder = InstallationFolder();
+    // What the updater replaces, the certificates among it, may be half replaced: the
+    // housekeeping finishes or undoes that first (BeginLinkEarly). Its journal is written before
+    // any file changes.
+    if (QFileInfo::exists(folder + TFUpdate::UpdateFolderName() + TFPrepare::ReplaceJournalName())) return false;
+    const TFInstallSettings install = TFInstallSettings::Load();
+    MakeLinkInstances(install, folder);
+    return BeginLink(install);
+}
+
+bool BeginLinkEarly(const TFInstallSettings& install) {
+    const QString folder = InstallationFolder();
+    MakeLinkInstances(install, folder);
     if (!FPrepare) {
         FPrepare = new TFPrepare;
         TFConsole::SetTime();
     }
-    const QString folder = QFileInfo(TFInstallSettings::FileName()).absolutePath() + QLatin1Char('/');
-    SetProgramDir(folder);
-    SetServerHost(install.Host());
-    // An interrupted update is finished or undone before the link reads the certificates.
+    // An interrupted update is finished or undone before the link reads the certificates: a link
+    // begun at the start of main found none.
     FPrepare->ProgramFolder = folder;
     FPrepare->Start();
     TraceMark("TFPrepare.Start");
-    // The schema checks of the start-up chain follow the link on its thread.
-    const bool begun = dataconnect::Begin(*FData, install.Host(), &TFDBConvert::CheckOnLink);
-    if (begun) TraceMark("link begun");
-    return begun;
+    return dataconnect::Pending() || BeginLink(install);
 }
 
 int RunProgram(QApplication& app, const ProgramOptions& options) {

@@ -62,6 +62,13 @@ void ReportReady();
 // load phase runs; the start-up chain waits for it. False when the link must wait for the chain
 // (no account file yet: its prompt needs the user). FreeForms waits for a link still being made.
 bool BeginLinkEarly(const TFInstallSettings& install);
+// At the very start of main, before the application object (only the environment's locale set
+// before it): when the installation's folder holds no interrupted update, makes the data module
+// and the account registry and begins the link on its worker at once, so that it is made while
+// the application object is; BeginLinkEarly then does the housekeeping beside it. False when
+// nothing was begun (an interrupted update to finish or undo first, no account file, a command
+// line that asks for the help or the version): BeginLinkEarly begins it as before.
+bool BeginLinkAtStart(int argc, char** argv);
 
 // The single instances in creation order.
 const std::vector<SingleInstance>& SingleInstances();

@@ -5,6 +5,8 @@
 #include "app/tests/whole_program_fixture.h"
 #include "core/data/data_module_connect.h"
 #include "core/data/user_login.h"
+#include "startup/prepare.h"
+#include "startup/program.h"
 
 #include "tests/support/loopback_ports.h"
 
@@ -191,6 +193,55 @@ TEST_F(WholeProgramStartTest, ALinkDroppedBeforeTheLoginShowsIsToldOnceAndEndsWi
     QFile account(install->File("certificates/account.dat"));
     ASSERT_TRUE(account.open(QIODevice::ReadOnly));
     EXPECT_EQ(account.readAll(), QByteArray("acme\n\n"));
+}
+
+// The link begun at the start of main, before the application object, is the one the start-up
+// takes: no second link is begun, and the password typed while it is held is checked on it.
+TEST_F(WholeProgramStartTest, ALinkBegunAtTheStartOfMainIsTheOneTheLoginIsCheckedOn) {
+    ProgramDriver d;
+    TypeWhileConnecting(d, true);
+    ASSERT_FALSE(HasFatalFailure());
+    char program[] = "orvat";
+    char* argv[] = {program, nullptr};
+    ASSERT_TRUE(startup::BeginLinkAtStart(1, argv));
+    EXPECT_TRUE(dataconnect::Pending());
+    ChangeTheTemporaryPassword(d);
+    d.Step("the main window started", [] { return FMain && FMain->IsStarted(); },
+           [&d] { ProgramDriver::Click(*FMain, "BStop"); });
+    RunScript(d);
+    EXPECT_TRUE(connecting_);
+    EXPECT_EQ(Count("sessies", "User_Id=5"), 1);
+}
+
+// An update the updater left half done may have half replaced the certificates: nothing is
+// begun at the start of main, and the start finishes or undoes it before its link reads them.
+// A command line that only asks for the help begins nothing either.
+TEST_F(WholeProgramStartTest, AnInterruptedUpdateKeepsTheLinkForAfterTheHousekeeping) {
+    ProgramDriver d;
+    TypeWhileConnecting(d, true);
+    ASSERT_FALSE(HasFatalFailure());
+    char program[] = "orvat", help[] = "--help";
+    char* asksHelp[] = {program, help, nullptr};
+    EXPECT_FALSE(startup::BeginLinkAtStart(2, asksHelp));
+    EXPECT_FALSE(dataconnect::Pending());
+    // A journal that cannot be read is removed without touching a file.
+    const QString journal = install->File("update/") + TFPrepare::ReplaceJournalName();
+    ASSERT_TRUE(QDir().mkpath(install->File("update")));
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half\n");
+    file.close();
+    char* argv[] = {program, nullptr};
+    EXPECT_FALSE(startup::BeginLinkAtStart(1, argv));
+    EXPECT_FALSE(dataconnect::Pending());
+    EXPECT_EQ(FData, nullptr);
+    EXPECT_EQ(link_->Accepted(), 0);
+    ChangeTheTemporaryPassword(d);
+    d.Step("the main window started", [] { return FMain && FMain->IsStarted(); },
+           [&d] { ProgramDriver::Click(*FMain, "BStop"); });
+    RunScript(d);
+    EXPECT_TRUE(connecting_);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 }  // namespace

@@ -20,10 +20,15 @@ bool StartProgram(const QString& program, const QStringList& args, QString* erro
 }
 
 QString ProgramFolder() {
-    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    if (!dir.endsWith(u'/')) dir += u'/';
-    return dir;
+    // The program file's own folder, as the application object finds it too, but read without it:
+    // the start-up's link asks from its worker while the application object is being made.
+    static const QString folder = [] {
+        QString dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        if (dir.isEmpty() && QCoreApplication::instance()) dir = QCoreApplication::applicationDirPath();
+        if (!dir.endsWith(u'/')) dir += u'/';
+        return dir;
+    }();
+    return folder;
 }
 
 }  // namespace sys
