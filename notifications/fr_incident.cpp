@@ -8,6 +8,7 @@
 #include "core/procs/com_proc.h"
 #include "core/ui/fr_search.h"
 #include "core/ui/help.h"
+#include "core/ui/logged_handler.h"
 #include "core/ui/select_medw.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
@@ -190,15 +191,7 @@ TFrIncident::TFrIncident(QWidget* parent) : ui::Frame(parent) {
     PopupDocs->addSeparator();
     MIPrullenbak = FiItem(PopupDocs, "MIPrullenbak", QStringLiteral("Prullenbak"));
 
-    auto guarded = [this](const char* where, void (TFrIncident::*fn)()) {
-        return [this, where, fn] {
-            try {
-                (this->*fn)();
-            } catch (const std::exception& e) {
-                if (FData) FData->SysLog(1, QStringLiteral("<TFrIncident.%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-            }
-        };
-    };
+    auto guarded = [this](const char* where, void (TFrIncident::*fn)()) { return coreui::LoggedHandler(this, "TFrIncident", where, fn); };
     connect(MIIncToevoegen, &QAction::triggered, this, guarded("IncToevoegen", &TFrIncident::IncToevoegen));
     connect(MIIncWijzigen, &QAction::triggered, this, guarded("IncWijzigen", &TFrIncident::IncWijzigen));
     connect(MIIncVerwijderen, &QAction::triggered, this, guarded("IncVerwijderen", &TFrIncident::IncVerwijderen));

@@ -1,9 +1,12 @@
 // Tests of the system log: the log level, the rows, and the local file when the server is away.
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/tcp_proxy.h"
+#include "core/ui/logged_handler.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +52,29 @@ TEST_F(SysLogTest, RowsHoldTheUserTheCategoryAndTheTextUnchanged) {
     EXPECT_EQ(LogRows(), QStringList{"3|" + text});
     EXPECT_EQ(coretest::Count("syslog", "User_Id=12 and Datum > now() - interval 1 minute"), 1);
     EXPECT_FALSE(QFile::exists(TFData::LogFileName()));
+}
+
+// A window whose handler fails on the database.
+struct FailingWindow {
+    int runs = 0;
+    void Fails() {
+        ++runs;
+        throw std::runtime_error("Lost connection to server during query");
+    }
+    void Works() { ++runs; }
+};
+
+TEST_F(SysLogTest, AFailingWindowHandlerIsLoggedWithItsWindowAndTheProgramGoesOn) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    FSettings->FirstInit(Host());
+    FailingWindow w;
+    const auto fails = coreui::LoggedHandler(&w, "TFrIncident", "IncToevoegen", &FailingWindow::Fails);
+    EXPECT_NO_THROW(fails());
+    EXPECT_NO_THROW(coreui::LoggedHandler(&w, "TFrIncident", "IncWijzigen", &FailingWindow::Works)());
+    EXPECT_EQ(w.runs, 2);
+    EXPECT_EQ(LogRows(), QStringList{"1|<TFrIncident.IncToevoegen>: Lost connection to server during query"});
 }
 
 TEST_F(SysLogTest, WithTheServerGoneTheLineWaitsInTheFileUntilItIsUploaded) {

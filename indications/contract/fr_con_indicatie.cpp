@@ -1,18 +1,19 @@
 // TFrConIndicatie: the "Trajecten" page of the contract dossier.
 #include "indications/contract/fr_con_indicatie.h"
 
-#include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
 #include "core/data/enum.h"
-#include "core/ui/help.h"
 #include "core/data/mess.h"
 #include "core/data/rights.h"
 #include "core/data/user.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/help.h"
+#include "core/ui/logged_handler.h"
 #include "documents/library/form_gen.h"
-#include "indications/traject_fact_rep.h"
 #include "indications/contract/edit_con_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/ind_common.h"
+#include "indications/traject_fact_rep.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -136,17 +137,7 @@ TFrConIndicatie::TFrConIndicatie(QWidget* parent) : ui::Frame(parent) {
         Item(PopupMenu, "Declaratiefacturenoverzicht1", QStringLiteral("Declaratie facturen overzicht"));
 
     // A failing handler is logged; the page stays as it is.
-    auto guarded = [this](const char* where, void (TFrConIndicatie::*fn)()) {
-        return [this, where, fn] {
-            try {
-                (this->*fn)();
-            } catch (const std::exception& e) {
-                if (FData)
-                    FData->SysLog(1, QStringLiteral("<TFrConIndicatie.%1>: %2")
-                                         .arg(QLatin1String(where), QString::fromUtf8(e.what())));
-            }
-        };
-    };
+    auto guarded = [this](const char* where, void (TFrConIndicatie::*fn)()) { return coreui::LoggedHandler(this, "TFrConIndicatie", where, fn); };
     connect(cbIntake, &QRadioButton::clicked, this, [this] { StatusClick(0); });
     connect(cbInAanvraag, &QRadioButton::clicked, this, [this] { StatusClick(1); });
     connect(cbAfgewezen, &QRadioButton::clicked, this, [this] { StatusClick(2); });

@@ -1,25 +1,26 @@
 // TFrWMOIndicatie: the indications page of the OZL and OMD dossiers.
 #include "indications/tab/fr_wmo_indicatie.h"
 
-#include "core/procs/bg_procs.h"
-#include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
 #include "core/data/enum.h"
-#include "core/ui/help.h"
-#include "core/ui/info.h"
 #include "core/data/mess.h"
 #include "core/data/rights.h"
 #include "core/data/user.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/help.h"
+#include "core/ui/info.h"
+#include "core/ui/logged_handler.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "indications/edit_wmo_ind.h"
-#include "messaging/obj_wmo.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/start_stop_zorg.h"
 #include "indications/tab/edit_bb_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
 #include "indications/tab/ind_common.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -241,16 +242,7 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     PopupMenuDoc->addSeparator();
     Prullenbak1 = Item(PopupMenuDoc, "Prullenbak1", QStringLiteral("Prullenbak"));
 
-    auto guarded = [this](const char* where, void (TFrWMOIndicatie::*fn)()) {
-        return [this, where, fn] {
-            try {
-                (this->*fn)();
-            } catch (const std::exception& e) {
-                if (FData)
-                    FData->SysLog(1, QStringLiteral("<TFrWMOIndicatie.%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-            }
-        };
-    };
+    auto guarded = [this](const char* where, void (TFrWMOIndicatie::*fn)()) { return coreui::LoggedHandler(this, "TFrWMOIndicatie", where, fn); };
     connect(cbWachtlijst, &QRadioButton::clicked, this, [this] { StatusClick(5); });
     connect(cbIntake, &QRadioButton::clicked, this, [this] { StatusClick(0); });
     connect(cbInAanvraag, &QRadioButton::clicked, this, [this] { StatusClick(1); });
