@@ -14,41 +14,47 @@ using namespace wholeprogram;
 TFrMeldingen* ChecksNotesFrame() { return FMain ? FMain->findChild<TFrMeldingen*>() : nullptr; }
 QWidget* ChecksNotesTab() { return FMain ? FMain->findChild<QWidget*>("TabMeldingen") : nullptr; }
 
-TEST_F(WholeProgramTest, TheDailyRunSetsTheEndOfCareOfAnEndedIndicationAndTellsTheResponsible) {
-    coretest::Databases::Get().customer->Exec(
-        "delete from clienten; delete from zin; delete from indhistory; delete from notes; delete from alerts;"
-        "delete from clienthistory;"
-        "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
-        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
-        // The end of an OZL indication, for the client's own responsibles, with a dossier alert.
-        "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
-        " (9917, 17, 2, 0, 99, 'Einde indicatie OZL', 1);"
-        "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9917, 1);"
-        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = utc_timestamp() - interval 1 hour;"
-        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
-        "insert into zin (Ident, Client_Id, Status, Verantw1_Id) values (701, 601, 3, 5);"
-        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus) values"
-        " (801, 601, 0, curdate() - interval 1 year, curdate() - interval 7 day, 4);");
-    auto clickTab = [](ui::TabPager* pager, QWidget* tab) {
-        const int index = pager->indexOf(tab);
-        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
-    };
-    ProgramDriver d;
-    FirstStart(d);
+// The role sees the notes tab and the notes list; the daily run is due (yesterday's was the last,
+// no other workstation is running it).
+const char* const kNotesSeenAndRunDue =
+    "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
+    "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
+    "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = utc_timestamp() - interval 1 hour;";
+
+// After the login the daily run ends and the notes tab counts its note; the notes list shows the
+// note of category cat (what), whose text starts with start; then the program is stopped.
+void ExpectTheRunsNote(ProgramDriver& d, int cat, const QString& what, const QString& start) {
     d.Step("the run has ended and the tab counts the new note",
            [] {
                return FNotesCheck && FNotesCheck->Current() && FNotesCheck->IsStopped() && ChecksNotesTab() &&
                       FMain->PageControl1->Badge(ChecksNotesTab()) >= 1;
            },
-           [&] { clickTab(FMain->PageControl1, ChecksNotesTab()); });
-    d.Step("the notes list shows the end of the indication",
-           [] { return ChecksNotesFrame() && ChecksNotesFrame()->Active() && ChecksNotesFrame()->QOwnNotes->Locate("Cat", 17); },
-           [&] {
+           [&d] { ClickMainTab(d, "TabMeldingen", "the notes tab"); });
+    d.Step("the notes list shows " + what,
+           [cat] { return ChecksNotesFrame() && ChecksNotesFrame()->Active() && ChecksNotesFrame()->QOwnNotes->Locate("Cat", cat); },
+           [&d, start] {
                const QString text = ChecksNotesFrame()->QOwnNotes->FieldByName("Beschrijving").AsString();
-               if (!text.startsWith("Einde indicatie: De WMO/JW-OZL-indicatie van client Lotte Smit is afgelopen op "))
-                   d.Fail("the note reads " + text);
+               if (!text.startsWith(start)) d.Fail("the note reads " + text);
                ProgramDriver::Click(*FMain, "BStop");
            });
+}
+
+TEST_F(WholeProgramTest, TheDailyRunSetsTheEndOfCareOfAnEndedIndicationAndTellsTheResponsible) {
+    coretest::Databases::Get().customer->Exec(QString(kNotesSeenAndRunDue) +
+        "delete from clienten; delete from zin; delete from indhistory; delete from notes; delete from alerts;"
+        "delete from clienthistory;"
+        // The end of an OZL indication, for the client's own responsibles, with a dossier alert.
+        "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
+        " (9917, 17, 2, 0, 99, 'Einde indicatie OZL', 1);"
+        "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9917, 1);"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
+        "insert into zin (Ident, Client_Id, Status, Verantw1_Id) values (701, 601, 3, 5);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus) values"
+        " (801, 601, 0, curdate() - interval 1 year, curdate() - interval 7 day, 4);");
+    ProgramDriver d;
+    FirstStart(d);
+    ExpectTheRunsNote(d, 17, "the end of the indication",
+                      "Einde indicatie: De WMO/JW-OZL-indicatie van client Lotte Smit is afgelopen op ");
     RunScript(d);
     EXPECT_EQ(Count("zin", "Ident = 701 and Uitzorg = 1 and UitzorgDate = curdate() - interval 7 day and Status = 3"), 1);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 601 and Omschrijving like 'Uit-Zorg: OZL indicatie%'"), 1);
@@ -59,39 +65,19 @@ TEST_F(WholeProgramTest, TheDailyRunSetsTheEndOfCareOfAnEndedIndicationAndTellsT
 // A general trajectory whose period begins today is started by the run, and its responsible
 // reads the start on the notes tab.
 TEST_F(WholeProgramTest, TheDailyRunStartsAGeneralTrajectoryWhosePeriodBeginsToday) {
-    coretest::Databases::Get().customer->Exec(
+    coretest::Databases::Get().customer->Exec(QString(kNotesSeenAndRunDue) +
         "delete from clienten; delete from alg; delete from algtraject; delete from notes; delete from alerts;"
         "delete from clienthistory;"
-        "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
-        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
         "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
         " (9983, 83, 2, 11, 98, 'Start algemeen traject', 0);"
         "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9983, 1);"
-        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = utc_timestamp() - interval 1 hour;"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pAlg) values (602, 'Bas', 'Mulder', 1, 1);"
         "insert into alg (Ident, Client_Id, Status, Verantw1_Id) values (702, 602, 1, 5);"
         "insert into algtraject (Ident, Client_Id, Status, BeginDate, EndDate, WeekBudget) values"
         " (802, 602, 1, curdate(), curdate() + interval 3 month, 7.333333);");
-    auto clickTab = [](ui::TabPager* pager, QWidget* tab) {
-        const int index = pager->indexOf(tab);
-        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
-    };
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the run has ended and the tab counts the new note",
-           [] {
-               return FNotesCheck && FNotesCheck->Current() && FNotesCheck->IsStopped() && ChecksNotesTab() &&
-                      FMain->PageControl1->Badge(ChecksNotesTab()) >= 1;
-           },
-           [&] { clickTab(FMain->PageControl1, ChecksNotesTab()); });
-    d.Step("the notes list shows the start of the trajectory",
-           [] { return ChecksNotesFrame() && ChecksNotesFrame()->Active() && ChecksNotesFrame()->QOwnNotes->Locate("Cat", 83); },
-           [&] {
-               const QString text = ChecksNotesFrame()->QOwnNotes->FieldByName("Beschrijving").AsString();
-               if (!text.startsWith("Start traject: Het Traject van client Bas Mulder is gestart op "))
-                   d.Fail("the note reads " + text);
-               ProgramDriver::Click(*FMain, "BStop");
-           });
+    ExpectTheRunsNote(d, 83, "the start of the trajectory", "Start traject: Het Traject van client Bas Mulder is gestart op ");
     RunScript(d);
     EXPECT_EQ(Count("algtraject", "Ident = 802 and Status = 3"), 1);
     EXPECT_EQ(Count("alg", "Ident = 702 and Status = 3"), 1);
