@@ -85,7 +85,8 @@ const uwv::DocPlace kFrUwvJobTrajectDocs{TFrUWVJobTraject::kMasterType, TFrUWVJo
 
 }  // namespace
 
-TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
+TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent)
+    : uwv::TrajectPage(parent, kFrUwvJobTrajectDocs, "TFrUWVJobTraject.StoreDroppedFiles") {
     setObjectName(QStringLiteral("FrUWVJobTraject1"));
     QTraject = new db::Query(this);
     QClient = new db::Query(this);
@@ -95,18 +96,7 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
     DSDocs.SetDataSet(QDocs);
 
     const uwv::TrajectHeader h = uwv::MakeTrajectHeader(this);
-    BTerug = h.BTerug;
-    cbOpdr = h.cbOpdr;
-    BSearchOpdr = h.BSearchOpdr;
-    BClearOpdr = h.BClearOpdr;
-    PContact = h.PContact;
-    cbCP = h.cbCP;
-    BSearchCP = h.BSearchCP;
-    BClearCP = h.BClearCP;
-    LTel = h.LTel;
-    LEmail = h.LEmail;
-    cbTraject = h.cbTraject;
-    BHelp = h.BHelp;
+    TakeHeader(h);
     cbTraject->addItem(QStringLiteral("Plaatsing"), 0);
     cbTraject->addItem(QStringLiteral("Contract"), 1);
 
@@ -254,14 +244,7 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
     stack_->addStretch();
 
     // The documents.
-    const uwv::TrajectDocs docs = uwv::MakeTrajectDocs(this, this, &DSDocs);
-    DocGrid = docs.Grid;
-    DocMenu = docs.Menu;
-    DocToevoegen = docs.Toevoegen;
-    DocGegevens = docs.Gegevens;
-    DocVerwijderen = docs.Verwijderen;
-    DocOpen = docs.Open;
-    DocGrid->viewport()->installEventFilter(this);
+    TakeDocs(uwv::MakeTrajectDocs(this, this, &DSDocs));
 
     auto* body = new QHBoxLayout;
     body->addWidget(PWorkflow);
@@ -307,10 +290,7 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
     connect(DocOpen, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocOpen", [this] { DocOpenClick(); }));
 }
 
-TFrUWVJobTraject::~TFrUWVJobTraject() {
-    DS.SetDataSet(nullptr);
-    DSDocs.SetDataSet(nullptr);
-}
+TFrUWVJobTraject::~TFrUWVJobTraject() { DS.SetDataSet(nullptr); }
 
 void TFrUWVJobTraject::Init(ReturnProcT ReturnProc, bool Terug) {
     returnProc_ = std::move(ReturnProc);
@@ -322,16 +302,6 @@ void TFrUWVJobTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 }
 
 // --- the row -----------------------------------------------------------------------------------
-
-int TFrUWVJobTraject::Int(const char* field) const {
-    return db::HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
-}
-
-void TFrUWVJobTraject::SetInt(const char* field, int value) {
-    if (!db::HasRows(QTraject)) return;
-    if (!QTraject->InEditMode()) QTraject->Edit();
-    QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
-}
 
 QDate TFrUWVJobTraject::RowDate(const char* field) const {
     if (!db::HasRows(QTraject)) return FrUwvJobTrajectEmpty();
@@ -776,76 +746,24 @@ QString TFrUWVJobTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
-    if (!FData || !db::HasRows(&Q)) return false;
-    const int id = Q.FieldByName(kFrUwvJobTrajectIdent).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    try {
-        // As stored now: another workstation may have invoiced since the list was read.
-        if (const QString nr = uwvjob::InvoiceNumberOf(id); !nr.isEmpty()) {
-            FMess->Message(InvoicedText(nr), 1);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        uwv::LogError("TFrUWVJobTraject.Delete", e);
-    }
-    if (!editdlg::AskDelete(QStringLiteral("UWV-Jobcoaching traject Verwijderen?"))) return false;
-    QString refused;
-    try {
-        db::Transaction transaction(FData->DBConnection);
-        refused = uwvjob::InvoiceNumberOf(id);  // the row stays locked until the end
-        if (refused.isEmpty()) {
+    return uwv::DeleteTraject(
+        Q, "TFrUWVJobTraject.Delete", QStringLiteral("UWV-Jobcoaching traject Verwijderen?"), &uwvjob::InvoiceNumberOf,
+        &InvoicedText, [](int id, int client) {
             const db::Params p{{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}};
             FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
-                                                  "and Source_Id = :I"),
-                                   p),
-                 "hours detached");
+                                                                 "and Source_Id = :I"),
+                                                  p),
+                                "hours detached");
             FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjob_beoordeling where Ind_Id = :I"), {{QStringLiteral("I"), id}}),
-                 "assessments");
+                                "assessments");
             FrUwvJobTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
             FrUwvJobTrajectMust(FrUwvJobTrajectHistory(client, FrUwvJobTrajectTrajectLine(id, "verwijderd.")), "history line");
             FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
-                 "trajectory row");
-            transaction.Commit();
-        }
-    } catch (const std::exception& e) {
-        uwv::LogError("TFrUWVJobTraject.Delete", e);
-        FData->FlushDeferredLog();
-        TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotDeleted, 1);
-        return false;
-    }
-    FData->FlushDeferredLog();
-    if (!refused.isEmpty()) {
-        FMess->Message(InvoicedText(refused), 1);
-        return false;
-    }
-    TFData::ReFresh(Q);
-    return true;
+                                "trajectory row");
+        });
 }
 
 // --- commissioner and contact person -------------------------------------------------------------
-
-void TFrUWVJobTraject::FillOpdr() { uwv::FillOpdrBox(cbOpdr, *QOpdr, Int("Opdr_Id")); }
-
-void TFrUWVJobTraject::FillCP() { uwv::FillCPBox(cbCP, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
-
-void TFrUWVJobTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
-
-void TFrUWVJobTraject::OpdrChanged(int OpdrId) {
-    if (!db::HasRows(QTraject)) return;
-    const bool changed = OpdrId != Int("Opdr_Id");
-    SetInt("Opdr_Id", OpdrId);
-    if (changed && Started) SetInt("CP_Id", 0);
-    FillOpdr();
-    FillCP();
-    ShowContact();
-}
-
-void TFrUWVJobTraject::BSearchOpdrClick() {
-    if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
-    const int id = FSelectOpdrachtgever->Select();
-    if (id != 0) OpdrChanged(id);
-}
 
 void TFrUWVJobTraject::BClearOpdrClick() {
     SetInt("Opdr_Id", 0);
@@ -853,52 +771,6 @@ void TFrUWVJobTraject::BClearOpdrClick() {
     OpdrChanged(0);
 }
 
-void TFrUWVJobTraject::BSearchCPClick() {
-    if (!db::HasRows(QTraject)) return;
-    if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
-    const int id = FOpdr_CP->Select(Int("Opdr_Id"));
-    if (id != 0) SetInt("CP_Id", id);
-    FillCP();
-    ShowContact();
-}
-
-void TFrUWVJobTraject::BClearCPClick() {
-    SetInt("CP_Id", 0);
-    FillCP();
-    ShowContact();
-}
-
 void TFrUWVJobTraject::BHelpClick() {
     if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_jobcoaching#Jobcoaching_trajecten"));
-}
-
-void TFrUWVJobTraject::BTerugClick() {
-    if (returnProc_) returnProc_();
-}
-
-// --- documents -----------------------------------------------------------------------------------
-
-void TFrUWVJobTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
-
-void TFrUWVJobTraject::DocToevoegenClick() {
-    if (db::HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
-}
-
-void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kFrUwvJobTrajectDocs); }
-
-void TFrUWVJobTraject::DocVerwijderenClick() {
-    if (uwv::DeleteDoc(*QDocs)) OpenDocs();
-}
-
-void TFrUWVJobTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
-
-void TFrUWVJobTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && db::HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
-}
-
-bool TFrUWVJobTraject::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DocGrid->viewport() &&
-        uwv::FileDrop(event, Started, "TFrUWVJobTraject.StoreDroppedFiles", [this](const QStringList& files) { StoreDroppedFiles(files); }))
-        return true;
-    return QWidget::eventFilter(watched, event);
 }

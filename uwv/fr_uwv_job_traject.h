@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "uwv/traject_page.h"
 
 #include <QDate>
 #include <QString>
@@ -47,10 +48,9 @@ enum class Fact;
 // Init once, then Start(ClientId, TrajectId) and Stop as the host shows and leaves the page.
 // Between them the trajectory row (QTraject) stays in edit state; Stop stores the controls,
 // derives the status and posts it. A refused post keeps the page started with the change: false.
-class TFrUWVJobTraject : public QWidget {
+class TFrUWVJobTraject : public uwv::TrajectPage {
     Q_OBJECT
 public:
-    using ReturnProcT = std::function<void()>;
     static constexpr int Product = 5;
     // The fixed numbers of the trajectory's documents.
     static constexpr int kMasterType = 11, kDocArea = 11, kDocSource = 0, kDocDetail = 6;
@@ -93,51 +93,18 @@ public:
     void AfgewezenClicked();
     void BeeindigdClicked();
     void InvoiceClicked(uwvjob::Fact f);
-    void OpdrChanged(int OpdrId);
-    void BSearchOpdrClick();
     void BClearOpdrClick();
-    void BSearchCPClick();
-    void BClearCPClick();
     void BHelpClick();
-    void BTerugClick();
     void BKTOClick();
-    void OpenDocs(int LocateId = 0);
-    void DocToevoegenClick();
-    void DocGegevensClick();
-    void DocVerwijderenClick();
-    void DocOpenClick();
-    void StoreDroppedFiles(const QStringList& Files);
     // The controls into the row (saving); the row stays in edit state.
     void StoreControls();
 
-    int ClientId = 0;
-    int TrajectId = 0;
     QString clName;
-    bool Started = false;
     bool InitStatus = true;
     QDate OldIntakeDate, OldBeschikkingStart, OldBeschikkingEnd;
 
-    db::Query* QTraject;
-    db::Query* QClient;
-    db::Query* QOpdr;
-    db::Query* QCP;
-    db::Query* QDocs;
     db::DataSource DS;
-    db::DataSource DSDocs;
 
-    QToolButton* BTerug;
-    QPushButton* BHelp;
-    QComboBox* cbOpdr;
-    QToolButton* BSearchOpdr;
-    QToolButton* BClearOpdr;
-    QWidget* PContact;
-    QComboBox* cbCP;
-    QToolButton* BSearchCP;
-    QToolButton* BClearCP;
-    QLabel* LTel;
-    QLabel* LEmail;
-    QComboBox* cbTraject;
-    QLabel* LKindCheck;
     QScrollArea* Scroll;
     QWidget* PWorkflow;
 
@@ -154,16 +121,6 @@ public:
     QLabel *LFact1Bedrag, *LFact2Bedrag, *LFact3Bedrag;
     QPushButton* BKTO;
 
-    ui::DBGrid* DocGrid;
-    QMenu* DocMenu;
-    QAction* DocToevoegen;
-    QAction* DocGegevens;
-    QAction* DocVerwijderen;
-    QAction* DocOpen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct FlagColumn {
         const char* column;
@@ -178,9 +135,6 @@ private:
     void ShowPanels();
     void ShowInvoices();
     bool Finish();
-    void FillOpdr();
-    void FillCP();
-    void ShowContact();
     void OfferDoc(int Category, const QString& Title);
     void NewFollowUp();
     void GenerateInvoice(uwvjob::Fact f);
@@ -188,8 +142,6 @@ private:
     bool PostNow();
     void ReloadRow();
     void Notify(int Category, int Source, const QString& Text);
-    void SetInt(const char* field, int value);
-    int Int(const char* field) const;
     QDate RowDate(const char* field) const;
     int Kind() const;
 
@@ -197,5 +149,4 @@ private:
     std::vector<DateColumn> dates_;
     std::vector<std::pair<QCheckBox*, QWidget*>> steps_;
     QVBoxLayout* stack_ = nullptr;
-    ReturnProcT returnProc_;
 };

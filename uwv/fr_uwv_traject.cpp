@@ -53,10 +53,6 @@ void FrUwvTrajectMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
-void FrUwvTrajectLogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 bool FrUwvTrajectHistory(int ClientId, const QString& text) {
     if (!FEditHist) FEditHist = new TFEditHist;
     return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
@@ -118,7 +114,7 @@ const ItemTexts& Texts(bool Hoofd) {
 
 }  // namespace
 
-TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
+TFrUWVTraject::TFrUWVTraject(QWidget* parent) : uwv::TrajectPage(parent, kDocs, "TFrUWVTraject.StoreDroppedFiles") {
     setObjectName(QStringLiteral("FrUWVTraject1"));
     QTraject = new db::Query(this);
     QClient = new db::Query(this);
@@ -135,18 +131,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
 
     // Header: back, commissioner, contact person, kind, help.
     const uwv::TrajectHeader h = uwv::MakeTrajectHeader(this);
-    BTerug = h.BTerug;
-    cbOpdr = h.cbOpdr;
-    BSearchOpdr = h.BSearchOpdr;
-    BClearOpdr = h.BClearOpdr;
-    PContact = h.PContact;
-    cbCP = h.cbCP;
-    BSearchCP = h.BSearchCP;
-    BClearCP = h.BClearCP;
-    LTel = h.LTel;
-    LEmail = h.LEmail;
-    cbTraject = h.cbTraject;
-    BHelp = h.BHelp;
+    TakeHeader(h);
 
     LKindCheck = new QLabel(this);
     LKindCheck->setObjectName(QStringLiteral("LKindCheck"));
@@ -168,14 +153,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     FrUWVRapport1 = new TFrUWVRapport(TabRapport);
     TabRapport->layout()->addWidget(FrUWVRapport1);
 
-    const uwv::TrajectDocs docs = uwv::MakeTrajectDocs(TabDocumenten, this, &DSDocs);
-    DocGrid = docs.Grid;
-    DocMenu = docs.Menu;
-    DocToevoegen = docs.Toevoegen;
-    DocGegevens = docs.Gegevens;
-    DocVerwijderen = docs.Verwijderen;
-    DocOpen = docs.Open;
-    DocGrid->viewport()->installEventFilter(this);
+    TakeDocs(uwv::MakeTrajectDocs(TabDocumenten, this, &DSDocs));
     TabDocumenten->layout()->addWidget(DocGrid);
 
     auto itemsTab = [this](QWidget* tab, bool hoofd, TFrItems** tree, ui::DBGrid** grid, db::DataSource* ds) {
@@ -231,21 +209,13 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     layout->addLayout(body, 1);
 
     // A failing handler is logged; the page stays as it is.
-    auto guarded = [this](const char* where, std::function<void()> fn) {
-        return [where, fn] {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                FrUwvTrajectLogError(where, e);
-            }
-        };
-    };
+    using uwv::Guarded;
     connect(BTerug, &QToolButton::clicked, this, [this] { BTerugClick(); });
     connect(BHelp, &QPushButton::clicked, this, [this] { BHelpClick(); });
-    connect(BSearchOpdr, &QToolButton::clicked, this, guarded("TFrUWVTraject.BSearchOpdr", [this] { BSearchOpdrClick(); }));
-    connect(BClearOpdr, &QToolButton::clicked, this, guarded("TFrUWVTraject.BClearOpdr", [this] { BClearOpdrClick(); }));
-    connect(BSearchCP, &QToolButton::clicked, this, guarded("TFrUWVTraject.BSearchCP", [this] { BSearchCPClick(); }));
-    connect(BClearCP, &QToolButton::clicked, this, guarded("TFrUWVTraject.BClearCP", [this] { BClearCPClick(); }));
+    connect(BSearchOpdr, &QToolButton::clicked, this, Guarded("TFrUWVTraject.BSearchOpdr", [this] { BSearchOpdrClick(); }));
+    connect(BClearOpdr, &QToolButton::clicked, this, Guarded("TFrUWVTraject.BClearOpdr", [this] { BClearOpdrClick(); }));
+    connect(BSearchCP, &QToolButton::clicked, this, Guarded("TFrUWVTraject.BSearchCP", [this] { BSearchCPClick(); }));
+    connect(BClearCP, &QToolButton::clicked, this, Guarded("TFrUWVTraject.BClearCP", [this] { BClearCPClick(); }));
     connect(cbOpdr, &QComboBox::activated, this, [this](int index) {
         if (!filling_) OpdrChanged(cbOpdr->itemData(index).toInt());
     });
@@ -255,13 +225,13 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
         ShowContact();
     });
     connect(cbTraject, &QComboBox::activated, this,
-            guarded("TFrUWVTraject.cbTraject", [this] { ChangeKind(cbTraject->currentData().toInt()); }));
-    connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
-    connect(DocToevoegen, &QAction::triggered, this, guarded("TFrUWVTraject.DocToevoegen", [this] { DocToevoegenClick(); }));
-    connect(DocGegevens, &QAction::triggered, this, guarded("TFrUWVTraject.DocGegevens", [this] { DocGegevensClick(); }));
+            Guarded("TFrUWVTraject.cbTraject", [this] { ChangeKind(cbTraject->currentData().toInt()); }));
+    connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
+    connect(DocToevoegen, &QAction::triggered, this, Guarded("TFrUWVTraject.DocToevoegen", [this] { DocToevoegenClick(); }));
+    connect(DocGegevens, &QAction::triggered, this, Guarded("TFrUWVTraject.DocGegevens", [this] { DocGegevensClick(); }));
     connect(DocVerwijderen, &QAction::triggered, this,
-            guarded("TFrUWVTraject.DocVerwijderen", [this] { DocVerwijderenClick(); }));
-    connect(DocOpen, &QAction::triggered, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
+            Guarded("TFrUWVTraject.DocVerwijderen", [this] { DocVerwijderenClick(); }));
+    connect(DocOpen, &QAction::triggered, this, Guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
     connect(DocMenu, &QMenu::aboutToShow, this, [this] {
         const bool rows = db::HasRows(QDocs);
         for (QAction* a : {DocGegevens, DocVerwijderen, DocOpen}) a->setEnabled(rows);
@@ -274,7 +244,6 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
 }
 
 TFrUWVTraject::~TFrUWVTraject() {
-    DSDocs.SetDataSet(nullptr);
     DSSpecHoofdAct.SetDataSet(nullptr);
     DSSpecAct.SetDataSet(nullptr);
 }
@@ -292,16 +261,6 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
     for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
     FrUWVWorkFlow1->Init([this](int cat, const QString& title) { SaveDoc(cat, title); }, [this] { NewTraject(); });
     hide();
-}
-
-int TFrUWVTraject::Int(const char* field) const {
-    return db::HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
-}
-
-void TFrUWVTraject::SetInt(const char* field, int value) {
-    if (!db::HasRows(QTraject)) return;
-    if (!QTraject->InEditMode()) QTraject->Edit();
-    QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
 
 bool TFrUWVTraject::OpenTraject(int Ident) {
@@ -393,7 +352,7 @@ bool TFrUWVTraject::Stop() {
             QTraject->Post();
             return true;
         } catch (const std::exception& e) {
-            FrUwvTrajectLogError("TFrUWVTraject.Stop", e);
+            uwv::LogError("TFrUWVTraject.Stop", e);
             FMess->Message(editdlg::NotSavedText(e), 1);
             return false;
         }
@@ -505,7 +464,7 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
         uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
-        FrUwvTrajectLogError("TFrUWVTraject.Insert", e);
+        uwv::LogError("TFrUWVTraject.Insert", e);
         FData->FlushDeferredLog();
         FMess->Message(QStringLiteral("Het traject is niet aangemaakt."), 1);
         return 0;
@@ -530,49 +489,18 @@ QString TFrUWVTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVTraject::Delete(db::Dataset& Q) {
-    if (!FData || !db::HasRows(&Q)) return false;
-    const int id = Q.FieldByName(kFrUwvTrajectIdent).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    // The invoice numbers as stored now: another workstation may have invoiced since the list opened.
-    auto invoiced = [id] { return InvoiceNumberOf(id); };
-    try {
-        if (const QString nr = invoiced(); !nr.isEmpty()) {
-            FMess->Message(InvoicedText(nr), 1);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        FrUwvTrajectLogError("TFrUWVTraject.Delete", e);
-    }
-    if (!editdlg::AskDelete(QStringLiteral("UWV-traject Verwijderen?"))) return false;
-    QString refused;
-    try {
-        db::Transaction transaction(FData->DBConnection);
-        refused = invoiced();  // the row stays locked until the end
-        if (refused.isEmpty()) {
+    return uwv::DeleteTraject(
+        Q, "TFrUWVTraject.Delete", QStringLiteral("UWV-traject Verwijderen?"), [](int id) { return InvoiceNumberOf(id); },
+        &InvoicedText, [](int id, int client) {
             FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
-                                                  "and Source_Id = :I"),
-                                   {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}}),
-                 "hours detached");
+                                                              "and Source_Id = :I"),
+                                               {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}}),
+                             "hours detached");
             FrUwvTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
             FrUwvTrajectMust(FrUwvTrajectHistory(client, FrUwvTrajectTrajectLine(id, "verwijderd.")), "history line");
             FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
-                 "trajectory row");
-            transaction.Commit();
-        }
-    } catch (const std::exception& e) {
-        FrUwvTrajectLogError("TFrUWVTraject.Delete", e);
-        FData->FlushDeferredLog();
-        TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotDeleted, 1);
-        return false;
-    }
-    FData->FlushDeferredLog();
-    if (!refused.isEmpty()) {
-        FMess->Message(InvoicedText(refused), 1);
-        return false;
-    }
-    TFData::ReFresh(Q);
-    return true;
+                             "trajectory row");
+        });
 }
 
 void TFrUWVTraject::ChangeKind(int Kind) {
@@ -592,7 +520,7 @@ void TFrUWVTraject::ChangeKind(int Kind) {
             written = true;
         }
     } catch (const std::exception& e) {
-        FrUwvTrajectLogError("TFrUWVTraject.ChangeKind", e);
+        uwv::LogError("TFrUWVTraject.ChangeKind", e);
     }
     FData->FlushDeferredLog();
     if (!written) {
@@ -630,43 +558,10 @@ void TFrUWVTraject::FillCP() {
     filling_ = false;
 }
 
-void TFrUWVTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
-
-void TFrUWVTraject::OpdrChanged(int OpdrId) {
-    if (!db::HasRows(QTraject)) return;
-    const bool changed = OpdrId != Int("Opdr_Id");
-    SetInt("Opdr_Id", OpdrId);
-    if (changed && Started) SetInt("CP_Id", 0);
-    FillOpdr();
-    FillCP();
-    ShowContact();
-}
-
-void TFrUWVTraject::BSearchOpdrClick() {
-    if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
-    const int id = FSelectOpdrachtgever->Select();
-    if (id != 0) OpdrChanged(id);
-}
-
 void TFrUWVTraject::BClearOpdrClick() {
     SetInt("Opdr_Id", 0);
     SetInt("CP_Id", 0);
     FillOpdr();
-    FillCP();
-    ShowContact();
-}
-
-void TFrUWVTraject::BSearchCPClick() {
-    if (!db::HasRows(QTraject)) return;
-    if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
-    const int id = FOpdr_CP->Select(Int("Opdr_Id"));
-    if (id != 0) SetInt("CP_Id", id);
-    FillCP();
-    ShowContact();
-}
-
-void TFrUWVTraject::BClearCPClick() {
-    SetInt("CP_Id", 0);
     FillCP();
     ShowContact();
 }
@@ -693,37 +588,6 @@ void TFrUWVTraject::NewTraject() {
     Insert(*QTraject, ClientId, Traject, [this, &text] {
         FNotes->InsertMelding(3, 0, 68, ClientId, 0, QDateTime(QDate::currentDate(), QTime(0, 0)), text);
     });
-}
-
-void TFrUWVTraject::BTerugClick() {
-    if (returnProc_) returnProc_();
-}
-
-// --- documents -----------------------------------------------------------------------------------
-
-void TFrUWVTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
-
-void TFrUWVTraject::DocToevoegenClick() {
-    if (db::HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
-}
-
-void TFrUWVTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
-
-void TFrUWVTraject::DocVerwijderenClick() {
-    if (uwv::DeleteDoc(*QDocs)) OpenDocs();
-}
-
-void TFrUWVTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
-
-void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && db::HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
-}
-
-bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DocGrid->viewport() &&
-        uwv::FileDrop(event, Started, "TFrUWVTraject.StoreDroppedFiles", [this](const QStringList& files) { StoreDroppedFiles(files); }))
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- main activities and activities -------------------------------------------------------------

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "uwv/traject_page.h"
 #include <QWidget>
 
 #include <QString>
@@ -48,10 +49,9 @@ class DBGrid;
 // Init once, then Start(ClientId, TrajectId) and Stop as the host shows and leaves the page.
 // Between them the trajectory row (QTraject) stays in edit state; Stop posts it. A refused post
 // keeps the page started with the change, its answer and workflow pages bound: Stop says false.
-class TFrUWVTraject : public QWidget {
+class TFrUWVTraject : public uwv::TrajectPage {
     Q_OBJECT
 public:
-    using ReturnProcT = std::function<void()>;
     static constexpr int Product = 3;
     // The fixed numbers of the trajectory's documents.
     static constexpr int kMasterType = 3, kDocArea = 8, kDocSource = 0, kDocDetail = 3;
@@ -87,25 +87,12 @@ public:
     // The kind chosen in the pick list differs from the row's: re-kind the trajectory, refused
     // with a message (the pick list back) while it has an invoice.
     void ChangeKind(int Traject);
-    void OpdrChanged(int OpdrId);
-    void ShowContact();
-    void BSearchOpdrClick();
     void BClearOpdrClick();
-    void BSearchCPClick();
-    void BClearCPClick();
     void BHelpClick();
-    void BTerugClick();
     // The workflow's callbacks: offer to file a document of a category; make a follow-up.
     void SaveDoc(int Category, const QString& Title);
     void NewTraject();
 
-    // Documents.
-    void OpenDocs(int LocateId = 0);
-    void DocToevoegenClick();
-    void DocGegevensClick();
-    void DocVerwijderenClick();
-    void DocOpenClick();
-    void StoreDroppedFiles(const QStringList& Files);
     // Main activities (Hoofd true) and activities.
     void LoadItems(bool Hoofd);
     void SelectItemsClick(bool Hoofd);
@@ -113,37 +100,15 @@ public:
     void SpecItemEdit(bool Hoofd);
     void SpecItemDelete(bool Hoofd);
 
-    int ClientId = 0;
-    int TrajectId = 0;
     int Traject = 0;
-    bool Started = false;
 
-    db::Query* QTraject;
-    db::Query* QClient;
-    db::Query* QOpdr;
-    db::Query* QCP;
-    db::Query* QDocs;
     db::Query* QHoofdAct;
     db::Query* QAct;
     db::Query* QSpecHoofdAct;
     db::Query* QSpecAct;
-    db::DataSource DSDocs;
     db::DataSource DSSpecHoofdAct;
     db::DataSource DSSpecAct;
 
-    QToolButton* BTerug;
-    QPushButton* BHelp;
-    QComboBox* cbOpdr;
-    QToolButton* BSearchOpdr;
-    QToolButton* BClearOpdr;
-    QWidget* PContact;
-    QComboBox* cbCP;
-    QToolButton* BSearchCP;
-    QToolButton* BClearCP;
-    QLabel* LTel;
-    QLabel* LEmail;
-    QComboBox* cbTraject;
-    QLabel* LKindCheck;
     QTabWidget* pcTraject;
     QWidget* TabDocumenten;
     QWidget* TabHoofdAct;
@@ -154,34 +119,23 @@ public:
     TFrUWVEindReports* FrUWVEindReports1;
     QWidget* TabRapport;  // "Rapportage": the progress report
     TFrUWVRapport* FrUWVRapport1;
-    ui::DBGrid* DocGrid;
-    QMenu* DocMenu;
-    QAction* DocToevoegen;
-    QAction* DocGegevens;
-    QAction* DocVerwijderen;
-    QAction* DocOpen;
     TFrItems* HoofdActTree1;
     TFrItems* ActTree1;
     ui::DBGrid* SpecHoofdActGrid;
     ui::DBGrid* SpecActGrid;
     TFrUWVWorkFlow* FrUWVWorkFlow1;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool OpenTraject(int Ident);
-    void FillOpdr();
-    void FillCP();
+    // The boxes are filled without their activation taken for a choice.
+    void FillOpdr() override;
+    void FillCP() override;
     void ShowPlanTab();
     // The answer page of the current tab is started on entering it and stopped on leaving it.
     void SwitchAnswers();
     // False when the active answer page refused its post; it then stays active.
     bool StopAnswers();
-    void SetInt(const char* field, int value);
-    int Int(const char* field) const;
 
-    ReturnProcT returnProc_;
     bool filling_ = false;
     TFrUWVAnswers* activeAnswers_ = nullptr;
 };
