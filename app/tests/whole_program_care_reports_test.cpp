@@ -2,7 +2,7 @@
 // still to be linked and the no-shows of all clients; the project menu's "Project overzichten"
 // prints the project's clients by home town, the time budget of the project and its participants
 // and its clients still to be linked.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_diensten.h"
@@ -32,15 +32,6 @@ TFrDiensten* CareReportsServices() { return FMain ? FMain->findChild<TFrDiensten
 TFrPPT* CareReportsProjects() {
     TFrProjecten* section = CareReportsServices() ? ProjectsPageOf(*CareReportsServices()) : nullptr;
     return section ? section->FrPPT1 : nullptr;
-}
-
-// The preview's dump must hold every text.
-void CareReportsExpect(ProgramDriver& d, QWidget& w, const QStringList& texts) {
-    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-    const QString dump = preview ? preview->Model().TextDump() : QString();
-    for (const QString& s : texts)
-        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-    ProgramDriver::Click(w, "BClose");
 }
 
 TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOverviewsItsClientLists) {
@@ -75,9 +66,7 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
         layout.SetDienst(0);
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CareReportsExpect(d, w, {"WMO/JW-OZL clienten nog koppelen aan verantwoordelijke (alle eigen clienten)", "Mulder, Kees | V | Groningen"});
-    });
+    ExpectReportPreview(d, {"WMO/JW-OZL clienten nog koppelen aan verantwoordelijke (alle eigen clienten)", "Mulder, Kees | V | Groningen"});
     d.Step("back on the list", [] { return !QApplication::activeModalWidget(); }, [] {});
     openChooser();
     d.OnWindow("TFClientLayout", [&d](QWidget& w) {
@@ -88,9 +77,7 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
         layout.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CareReportsExpect(d, w, {"No-show overzicht alle client (alle eigen clienten)", "09:30 | Mulder, Kees", "Totaal: | 1,50"});
-    });
+    ExpectReportPreview(d, {"No-show overzicht alle client (alle eigen clienten)", "09:30 | Mulder, Kees", "Totaal: | 1,50"});
     d.Step("back on the clients", [] { return !QApplication::activeModalWidget(); },
            [&d] { ClickMainTab(d, "TabDiensten", "the services tab"); });
     d.Step("the services tab has its projects page", [] { return CareReportsProjects() && CareReportsServices()->Started(); },
@@ -110,9 +97,7 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
         ProgramDriver::Click(w, "RGLayoutItem3");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CareReportsExpect(d, w, {"Project client woonplaats overzicht (alle clienten)", "Brink, Ilse | Assen | 9401AB", "Werkplaats Oost"});
-    });
+    ExpectReportPreview(d, {"Project client woonplaats overzicht (alle clienten)", "Brink, Ilse | Assen | 9401AB", "Werkplaats Oost"});
     d.Step("back on the projects", [] { return !QApplication::activeModalWidget(); }, [] {});
     openProjectChooser();
     d.OnWindow("TFPPTLayout", [&d](QWidget& w) {
@@ -123,20 +108,16 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
         // The chooser starts on the previous month, within the project.
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CareReportsExpect(d, w, {"Project tijd-budget lijst  (alle clienten)", "== Project management", "Brink, Ilse",
-                                 "Project: Werkplaats Oost"});
-    });
+    ExpectReportPreview(d, {"Project tijd-budget lijst  (alle clienten)", "== Project management", "Brink, Ilse",
+                            "Project: Werkplaats Oost"});
     d.Step("back on the projects", [] { return !QApplication::activeModalWidget(); }, [] {});
     openProjectChooser();
     d.OnWindow("TFPPTLayout", [](QWidget& w) {
         ProgramDriver::Click(w, "RGLayoutItem6");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CareReportsExpect(d, w, {"Project clienten nog koppelen aan verantwoordelijke (alle clienten)", "=== Project verantwoordelijke ===",
-                                 "Brink, Ilse", "Werkplaats Oost"});
-    });
+    ExpectReportPreview(d, {"Project clienten nog koppelen aan verantwoordelijke (alle clienten)", "=== Project verantwoordelijke ===",
+                            "Brink, Ilse", "Werkplaats Oost"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }

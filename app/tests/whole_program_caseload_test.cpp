@@ -25,14 +25,6 @@ using namespace wholeprogram;
 
 TFrMedewerkers* CaseloadEmployeesTab() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
-void CaseloadPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts) {
-    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-    const QString dump = preview ? preview->Model().TextDump() : QString();
-    for (const QString& s : texts)
-        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-    ProgramDriver::Click(w, "BClose");
-}
-
 // The user (Jan Vries, 5) and Piet Bakker (6) in a team of region 1; Jan has 36:45 a week by
 // contract and a contract client of 7:20 a week, Piet half of it besides.
 void CaseloadFixture() {
@@ -73,13 +65,9 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersCaseload) {
         f.ItemButtons[TFMedwEigenLayout::Caseload]->click();
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        CaseloadPreviewHolds(d, w, {"Caseload: Jan Vries", "Caseloadklant, Carla", "Contract Actief | 07:20 | --- | 07:20",
-                                    "Inzet verantwoordelijke 2: | Piet Bakker | 03:40", "Client uren: | 07:20",
-                                    "36:45 | 00:00 | 36:45 | 07:20 | 29:25 | 20,0%"});
-    });
+    ExpectReportPreview(d, {"Caseload: Jan Vries", "Caseloadklant, Carla", "Contract Actief | 07:20 | --- | 07:20",
+                            "Inzet verantwoordelijke 2: | Piet Bakker | 03:40", "Client uren: | 07:20",
+                            "36:45 | 00:00 | 36:45 | 07:20 | 29:25 | 20,0%"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
@@ -92,7 +80,7 @@ TEST_F(WholeProgramTest, TheLauncherPrintsTheUsersAndAPickedEmployeesCaseload) {
            [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
            [&d] { RunLauncherNode(d, "Persoonlijke overzichten", "Caseload"); });
-    d.OnWindow("FPreview", [&d](QWidget& w) { CaseloadPreviewHolds(d, w, {"Caseload: Jan Vries", "Contract Actief | 07:20 | --- | 07:20"}); });
+    ExpectReportPreview(d, {"Caseload: Jan Vries", "Contract Actief | 07:20 | --- | 07:20"});
     d.Step("the employee group's caseload", [] { return !QApplication::activeModalWidget(); },
            [&d] { RunLauncherNode(d, "Medewerkers", "Caseload geselecteerde medewerker"); });
     d.OnWindow("TFSelectMedw", [&d](QWidget& w) {
@@ -100,10 +88,8 @@ TEST_F(WholeProgramTest, TheLauncherPrintsTheUsersAndAPickedEmployeesCaseload) {
         if (!q || !q->Locate("Ident", 6)) d.Fail("the picker does not list Piet Bakker");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        CaseloadPreviewHolds(d, w, {"Caseload: Piet Bakker", "Contract Actief | 07:20 | --- | 03:40", "Inzet verantwoordelijke 1: | Jan Vries | 07:20",
-                                    "Client uren: | 03:40"});
-    });
+    ExpectReportPreview(d, {"Caseload: Piet Bakker", "Contract Actief | 07:20 | --- | 03:40", "Inzet verantwoordelijke 1: | Jan Vries | 07:20",
+                            "Client uren: | 03:40"});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);

@@ -1,7 +1,7 @@
 // The whole program, general overviews: the clients tab's menu opens the "Algemene overzichten"
 // chooser, whose address list previews the listed client with its address; the OZL list's menu
 // offers the same chooser, which keeps the choice and runs nothing on "Annuleren".
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_dienst_clienten.h"
@@ -45,14 +45,8 @@ TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddr
         if (layout.ItemIndex() != TFClientLayout::Adressen) d.Fail("the address list is not the first choice");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const char* s : {"Adressenlijst (alle eigen clienten)", "Achternaam | Adres | Postcode | Woonplaats | Telefoon | E-mail",
-                              "Smit, Lotte | Markt 4-b | 9401AB | Assen | 0592-123456"})
-            if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {"Adressenlijst (alle eigen clienten)", "Achternaam | Adres | Postcode | Woonplaats | Telefoon | E-mail",
+                            "Smit, Lotte | Markt 4-b | 9401AB | Assen | 0592-123456"});
     d.Step("back on the list", [] { return !QApplication::activeModalWidget() && WholeProgramClientReportsTestList()->isVisible(); },
            [&d] { ClickMainTab(d, "TabDiensten", "the services tab"); });
     d.Step("the services tab is shown", [] { return WholeProgramClientReportsTestServices() && WholeProgramClientReportsTestServices()->isVisible() && OzlList(); }, [&d] {

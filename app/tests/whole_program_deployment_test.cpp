@@ -1,7 +1,7 @@
 // The whole program's deployment report: "Eigen medewerker overzichten" from the employee list's
 // menu prints the user's deployment per week with the week-year caption, and the report launcher
 // prints the user's "Uren-inzet" and the OZL turnover of a picked employee with its tariff.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "core/ui/sel_week.h"
 #include "hr/employees/medw_eigen_layout.h"
@@ -26,30 +26,6 @@ namespace {
 using namespace wholeprogram;
 
 TFrMedewerkers* DeploymentEmployeesTab() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
-
-void DeploymentPreviewHolds(ProgramDriver& d, QWidget& w, const QStringList& texts) {
-    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-    const QString dump = preview ? preview->Model().TextDump() : QString();
-    for (const QString& s : texts)
-        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-    ProgramDriver::Click(w, "BClose");
-}
-
-void DeploymentRunNode(ProgramDriver& d, const QString& group, const QString& caption) {
-    QTreeWidget* tree = FOverzichten->AdvTreeView1;
-    QTreeWidgetItem* node = nullptr;
-    for (int g = 0; g < tree->topLevelItemCount(); ++g)
-        if (tree->topLevelItem(g)->text(0) == group)
-            for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-                if (tree->topLevelItem(g)->child(i)->text(0) == caption) node = tree->topLevelItem(g)->child(i);
-    if (!node) {
-        d.Fail("the launcher has no node \"" + caption + "\"");
-        return;
-    }
-    tree->setCurrentItem(node);
-    emit tree->itemClicked(node, 0);
-    FOverzichten->BPrint->click();
-}
 
 // This week's caption as the weekly copy prints it.
 QString DeploymentWeekCaption() {
@@ -112,10 +88,8 @@ TEST_F(WholeProgramTest, TheOwnReportsChooserPrintsTheUsersDeploymentPerWeek) {
         f.rbPerWeek->click();
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        DeploymentPreviewHolds(d, w, {"Inzet: Jan Vries", DeploymentWeekCaption(), "Inzetklant, Ina", "Contract Actief | 7,33 | 7,33 | 2,22 | -5,12",
-                                      "Omzetklant, Otto", "Totaal cliënten uren:  | 9,55 | 9,55 | 3,00 | -6,55", "36,75 |"});
-    });
+    ExpectReportPreview(d, {"Inzet: Jan Vries", DeploymentWeekCaption(), "Inzetklant, Ina", "Contract Actief | 7,33 | 7,33 | 2,22 | -5,12",
+                            "Omzetklant, Otto", "Totaal cliënten uren:  | 9,55 | 9,55 | 3,00 | -6,55", "36,75 |"});
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
@@ -126,20 +100,16 @@ TEST_F(WholeProgramTest, TheLauncherPrintsTheUsersDeploymentAndAPickedEmployeesT
     FirstStart(d);
     d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
-           [&d] { DeploymentRunNode(d, "Persoonlijke overzichten", "Uren-inzet"); });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        DeploymentPreviewHolds(d, w, {"Inzet: Jan Vries", "Van week: ", "Contract Actief | 7,33 | 7,33 | 2,22 | -5,12"});
-    });
+           [&d] { RunLauncherNode(d, "Persoonlijke overzichten", "Uren-inzet"); });
+    ExpectReportPreview(d, {"Inzet: Jan Vries", "Van week: ", "Contract Actief | 7,33 | 7,33 | 2,22 | -5,12"});
     d.Step("the employee group's turnover", [] { return !QApplication::activeModalWidget(); },
-           [&d] { DeploymentRunNode(d, "Medewerkers", "WMO/JW-OZL omzet medewerker"); });
+           [&d] { RunLauncherNode(d, "Medewerkers", "WMO/JW-OZL omzet medewerker"); });
     d.OnWindow("TFSelectMedw", [&d](QWidget& w) {
         auto* q = w.findChild<db::Dataset*>("Q");
         if (!q || !q->Locate("Ident", 5)) d.Fail("the picker does not list Jan Vries");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        DeploymentPreviewHolds(d, w, {"WMO/JW-OZL Omzet: Jan Vries", "Omzetklant, Otto | ", "| 2,22 | 2,22 | 0,78 | -1,43 | € 61,37 | € 48,07"});
-    });
+    ExpectReportPreview(d, {"WMO/JW-OZL Omzet: Jan Vries", "Omzetklant, Otto | ", "| 2,22 | 2,22 | 0,78 | -1,43 | € 61,37 | € 48,07"});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);

@@ -1,7 +1,7 @@
 // The whole program, OZL and OMD overviews: the OZL list's menu opens "OZL overzichten", whose
 // out-of-care overview and time-budget list preview the list's client; the chooser keeps the
 // choice for the next opening, and the OMD list opens the same chooser as "OMD overzichten".
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
@@ -21,14 +21,6 @@ using programtest::ProgramDriver;
 
 TFrDiensten* OzlOmdWalkServices() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
 TFrDienstClienten* OzlOmdWalkList(int product) { return OzlOmdWalkServices() ? OzlOmdWalkServices()->List(product) : nullptr; }
-
-void OzlOmdWalkExpect(ProgramDriver& d, QWidget& w, const QStringList& texts) {
-    auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-    const QString dump = preview ? preview->Model().TextDump() : QString();
-    for (const QString& s : texts)
-        if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-    ProgramDriver::Click(w, "BClose");
-}
 
 // Shows the service's list and opens its overviews item.
 void OzlOmdWalkOpen(ProgramDriver& d, int product) {
@@ -81,10 +73,8 @@ TEST_F(WholeProgramTest, TheOzlListOpensItsOverviewsAndPreviewsTheEndOfCareAndTh
         layout.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        OzlOmdWalkExpect(d, w, {"WMO/JW-OZL Uit-zorg overzicht", "Medewerker: | Jan Vries", "1. Veenstra, Sanne | Levering volgens plan beeindigd | 8",
-                                "Is er gedurende de zorg actief gewerkt aan een daginvulling/maatschappelijke deelname: Nee", "Gemiddelde zorgtijd: 1 maanden"});
-    });
+    ExpectReportPreview(d, {"WMO/JW-OZL Uit-zorg overzicht", "Medewerker: | Jan Vries", "1. Veenstra, Sanne | Levering volgens plan beeindigd | 8",
+                            "Is er gedurende de zorg actief gewerkt aan een daginvulling/maatschappelijke deelname: Nee", "Gemiddelde zorgtijd: 1 maanden"});
     d.Step("back on the list", [] { return !QApplication::activeModalWidget(); }, [&d] {
         TFrDienstClienten* l = OzlOmdWalkList(0);
         emit l->DBGrid1->customContextMenuRequested(l->DBGrid1->viewport()->rect().center());
@@ -98,9 +88,7 @@ TEST_F(WholeProgramTest, TheOzlListOpensItsOverviewsAndPreviewsTheEndOfCareAndTh
         ProgramDriver::Click(w, "RGLayoutItem1");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        OzlOmdWalkExpect(d, w, {"WMO/JW-OZL tijd-budget lijst", "Jan Vries | 1 | Veenstra, Sanne", "45A07: Actief | 12 | 3 | 9 | 25%"});
-    });
+    ExpectReportPreview(d, {"WMO/JW-OZL tijd-budget lijst", "Jan Vries | 1 | Veenstra, Sanne", "45A07: Actief | 12 | 3 | 9 | 25%"});
     d.Step("back on the OZL list", [] { return !QApplication::activeModalWidget(); }, [] {});
     OzlOmdWalkOpen(d, 6);
     d.OnWindow("TFOZLOMDLayout", [&d](QWidget& w) {

@@ -3,7 +3,7 @@
 // both signatures declined, the preview, not stored); back on the projects the documents tab lists
 // the project's document, and the project menu's "Project overzichten" prints the project's hours
 // of the period.
-#include "app/tests/whole_program_fixture.h"
+#include "app/tests/whole_program_reports.h"
 
 #include "clients/lists/fr_diensten.h"
 #include "platform/report/preview.h"
@@ -65,14 +65,8 @@ TEST_F(WholeProgramTest, AParticipantsDossierReportAndTheProjectOverviews) {
     d.OnWindow("TFSelDate", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
     d.OnMessage("Document voorzien van een digitale handtekening namens", "BNo");
     d.OnMessage("Document digitaal laten ondertekenen?", "BNo");
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const char* s : {"Werkplaats Noord", "Ilse Brink", "Rapportage: Werkplaats Noord", "van 2", "BSN: | 123456782",
-                              "Tekenen voor gezien en akkoord"})
-            if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {"Werkplaats Noord", "Ilse Brink", "Rapportage: Werkplaats Noord", "van 2", "BSN: | 123456782",
+                            "Tekenen voor gezien en akkoord"});
     d.OnMessage("De rapportage opslaan in orvat?", "BNo");
     d.Step("back on the report page", [] { return !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*DeelnProjects(), "BTerug"); });

@@ -44,14 +44,8 @@ TEST_F(WholeProgramTest, TheServiceListsOpenTheirOverviewChoosersAndPreviewTheCh
         if (layout.ItemIndex() != TFConLayout::IndActueel) d.Fail("the indication list is not the first choice");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const char* s : {"Contract Indicatielijst (Peildatum: ", "Mulder, Sanne | Assen | Contract Actief",
-                              "01-01-2020 | 31-12-2099 | C01 | Begeleiding thuis | 7,33 | 244,42"})
-            if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {"Contract Indicatielijst (Peildatum: ", "Mulder, Sanne | Assen | Contract Actief",
+                            "01-01-2020 | 31-12-2099 | C01 | Begeleiding thuis | 7,33 | 244,42"});
     d.Step("back on the contract list", [] { return !QApplication::activeModalWidget() && ServiceList(1)->isVisible(); }, [] {});
     OpenServiceListItem(d, 2, "Clientenoverzichten1", "Cliënten overzichten");
     d.OnWindow("TFJobLayout", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
@@ -64,13 +58,7 @@ TEST_F(WholeProgramTest, TheServiceListsOpenTheirOverviewChoosersAndPreviewTheCh
         if (!layout.gbDates->isVisible()) d.Fail("no period for the work in progress");
         ProgramDriver::Click(w, "BOK");
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const char* s : {"Algemeen traject OHW overzicht", "Mulder, Sanne |", "| 10,00 | --- | 800,00", "Totaal: | 800,00"})
-            if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {"Algemeen traject OHW overzicht", "Mulder, Sanne |", "| 10,00 | --- | 800,00", "Totaal: | 800,00"});
     d.Step("back on the general-trajectory list", [] { return !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);

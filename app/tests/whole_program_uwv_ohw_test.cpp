@@ -47,14 +47,8 @@ TEST_F(WholeProgramTest, TheLauncherValuesTheUwvWorkInProgressOfTheChosenKind) {
             FOverzichten->eSuccPerc->setValue(62.5);
         });
     });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const QString& s : {QString("UWV OHW \"Naar werk\""), QString("Ohwklant, Otto"), QString("| Lopend | 1.000,00 | 2.000,00 |"),
-                                 QString("| 62,5 |"), QString("| 605,00 |"), QString("Aantal trajecten: 1 | Succes percentage: 62,5 %")})
-            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {QString("UWV OHW \"Naar werk\""), QString("Ohwklant, Otto"), QString("| Lopend | 1.000,00 | 2.000,00 |"),
+                            QString("| 62,5 |"), QString("| 605,00 |"), QString("Aantal trajecten: 1 | Succes percentage: 62,5 %")});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
@@ -72,14 +66,8 @@ TEST_F(WholeProgramTest, TheLauncherListsTheUwvClientsPerEmployee) {
     d.Step("the launcher is offered", [] { return FMain && !FMain->BOverzichten->isHidden(); }, [] { FMain->BOverzichten->click(); });
     d.Step("the launcher shows", [] { return FOverzichten && FOverzichten->isVisible(); },
            [&d] { RunLauncherNode(d, "UWV re-integratie", "Cliënten per medewerker"); });
-    d.OnWindow("FPreview", [&d](QWidget& w) {
-        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        const QString dump = preview ? preview->Model().TextDump() : QString();
-        for (const QString& s : {QString("UWV cliënten status overzicht per medewerkers"),
-                                 QString("Statusklant, Stijn | Opdracht | Werkbehoud | 25-10-2026 | 36,75 | 7")})
-            if (!dump.contains(s)) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
-        ProgramDriver::Click(w, "BClose");
-    });
+    ExpectReportPreview(d, {QString("UWV cliënten status overzicht per medewerkers"),
+                            QString("Statusklant, Stijn | Opdracht | Werkbehoud | 25-10-2026 | 36,75 | 7")});
     d.Step("back in the launcher", [] { return !QApplication::activeModalWidget(); }, [] { FOverzichten->BNOK->click(); });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
