@@ -510,11 +510,7 @@ bool TFEditLogWMO::CanAccept() {
 void TFEditLogWMO::RaportageClick() {
     // Only the report text is written here: the other fields of the entry are stored by the
     // save step, under its checks, or not at all.
-    if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
-    QString text = QLog->FieldByName(EditLogWmoF("Beschrijving")).AsString();
-    if (!TFLogRecords::WriteReport(QStringLiteral("weeklogboek"), LogId, text)) return;
-    if (!QLog->InEditMode()) QLog->Edit();
-    QLog->FieldByName(EditLogWmoF("Beschrijving")).SetAsString(text);
+    if (MaySeeReport()) TFLogRecords::EditReport(*QLog, QStringLiteral("weeklogboek"), LogId);
 }
 
 void TFEditLogWMO::DblClickIndicatie() {

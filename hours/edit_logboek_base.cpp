@@ -325,9 +325,5 @@ bool TFEditLogboekBase::CanAccept() {
 
 void TFEditLogboekBase::RaportageClick() {
     // Only the report text is written here; the rest of the entry waits for Accepteren.
-    if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
-    QString text = QLog->FieldByName(EditLogboekBaseF("Beschrijving")).AsString();
-    if (!TFLogRecords::WriteReport(QStringLiteral("logboek"), LogId, text)) return;
-    if (!QLog->InEditMode()) QLog->Edit();
-    QLog->FieldByName(EditLogboekBaseF("Beschrijving")).SetAsString(text);
+    if (MaySeeReport()) TFLogRecords::EditReport(*QLog, QStringLiteral("logboek"), LogId);
 }

@@ -169,6 +169,14 @@ bool TFLogRecords::WriteReport(const QString& Table, int LogId, QString& Text) {
     }
 }
 
+void TFLogRecords::EditReport(db::Dataset& Log, const QString& Table, int LogId) {
+    if (!Log.Active() || Log.IsEmpty()) return;
+    QString text = Log.FieldByName(QStringLiteral("Beschrijving")).AsString();
+    if (!WriteReport(Table, LogId, text)) return;
+    if (!Log.InEditMode()) Log.Edit();
+    Log.FieldByName(QStringLiteral("Beschrijving")).SetAsString(text);
+}
+
 int TFLogRecords::InsertThenEdit(const std::function<int()>& NewRow, const std::function<bool(int)>& Edit,
                                  const std::function<void()>& Discard, const std::function<void(int)>& Remove) {
     const int id = NewRow();

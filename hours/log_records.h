@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace db {
+class Dataset;
+}
+
 class TFLogRecords {
 public:
     // Week and week-year of a date as an entry stores them: the ISO 8601 week and the year of
@@ -68,6 +72,10 @@ public:
     // whatever else is being edited, over Text as it came in. True when written; a refused write
     // is told to the user; a report stored meanwhile is shown and the editor opens again.
     static bool WriteReport(const QString& Table, int LogId, QString& Text);
+    // WriteReport on the report (Beschrijving) of the entry Log holds, Table's row LogId; a written
+    // text is put into Log's row too, which stays in edit state, so the entry's other fields wait
+    // for their own save. Nothing on an empty list.
+    static void EditReport(db::Dataset& Log, const QString& Table, int LogId);
     // The round of a new entry: NewRow writes it and gives its key (0: nothing written); Edit
     // opens the dialog on it and tells whether it was saved; on every other way out, also when
     // Edit throws, Discard drops the open edit and Remove deletes the row. The key when saved.
