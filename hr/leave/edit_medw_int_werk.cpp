@@ -213,8 +213,6 @@ TFEditUren::TFEditUren(QWidget* parent) : ui::Form(parent) {
     week->addStretch();
     MOmschrijving = new ui::DBMemo(this);
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
-    MOmschrijving->SetDataSource(&DS);
-    MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
     leave::SetUpDescription(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Uren/jaar:"), eJaar);

@@ -164,8 +164,6 @@ TFEditVerlofUren::TFEditVerlofUren(QWidget* parent) : ui::Form(parent) {
     budget->addRow(QStringLiteral("Jaarbudget:"), eBudget);
     MOmschrijving = new ui::DBMemo(this);
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
-    MOmschrijving->SetDataSource(&DS);
-    MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
     leave::SetUpDescription(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vrijgegeven uren:"), eUren);
