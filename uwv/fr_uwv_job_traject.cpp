@@ -61,19 +61,6 @@ constexpr int kFrUwvJobTrajectNoteGroup = 5;
 QDate FrUwvJobTrajectEmpty() { return db::NoDate(); }
 bool FrUwvJobTrajectAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
 
-void FrUwvJobTrajectMust(bool ok, const char* what) {
-    if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
-}
-
-bool FrUwvJobTrajectHistory(int ClientId, const QString& text) {
-    if (!FEditHist) FEditHist = new TFEditHist;
-    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kFrUwvJobTrajectHistCat, QString());
-}
-
-QString FrUwvJobTrajectTrajectLine(int ident, const char* what) {
-    return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
-}
-
 const QString kFrUwvJobTrajectNotMade = QStringLiteral("De factuur is niet aangemaakt.");
 const QString kFrUwvJobTrajectConflict = QStringLiteral(
     "De factuur van dit traject is intussen op een andere werkplek gewijzigd. Het traject is opnieuw ingelezen.");
@@ -716,13 +703,13 @@ int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::f
     int id = 0;
     try {
         db::Transaction transaction(FData->DBConnection);
-        FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("insert into uwvjobtraject (Client_Id, Traject, Opdr_Id, CP_Id) values (:C, :K, :O, :P)"),
+        uwv::Must(FData->WriteQuery(QStringLiteral("insert into uwvjobtraject (Client_Id, Traject, Opdr_Id, CP_Id) values (:C, :K, :O, :P)"),
                                {{QStringLiteral("C"), Client}, {QStringLiteral("K"), Kind_}, {QStringLiteral("O"), opdr},
                                 {QStringLiteral("P"), cp}}),
              "trajectory row");
         id = FData->GetLastIdent();
-        FrUwvJobTrajectMust(id > 0, "trajectory key");
-        FrUwvJobTrajectMust(FrUwvJobTrajectHistory(Client, FrUwvJobTrajectTrajectLine(id, "toegevoegd.")), "history line");
+        uwv::Must(id > 0, "trajectory key");
+        uwv::Must(uwv::TrajectHistory(Client, uwv::TrajectLine(id, "toegevoegd."), kFrUwvJobTrajectHistCat), "history line");
         uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -750,15 +737,15 @@ bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
         Q, "TFrUWVJobTraject.Delete", QStringLiteral("UWV-Jobcoaching traject Verwijderen?"), &uwvjob::InvoiceNumberOf,
         &InvoicedText, [](int id, int client) {
             const db::Params p{{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}};
-            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+            uwv::Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
                                                                  "and Source_Id = :I"),
                                                   p),
                                 "hours detached");
-            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjob_beoordeling where Ind_Id = :I"), {{QStringLiteral("I"), id}}),
+            uwv::Must(FData->WriteQuery(QStringLiteral("delete from uwvjob_beoordeling where Ind_Id = :I"), {{QStringLiteral("I"), id}}),
                                 "assessments");
-            FrUwvJobTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
-            FrUwvJobTrajectMust(FrUwvJobTrajectHistory(client, FrUwvJobTrajectTrajectLine(id, "verwijderd.")), "history line");
-            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
+            uwv::Must(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
+            uwv::Must(uwv::TrajectHistory(client, uwv::TrajectLine(id, "verwijderd."), kFrUwvJobTrajectHistCat), "history line");
+            uwv::Must(FData->WriteQuery(QStringLiteral("delete from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
                                 "trajectory row");
         });
 }

@@ -49,19 +49,6 @@ constexpr int kHistCat = 3;
 // The five invoice numbers: a trajectory that carries one is referred to by stored invoices.
 constexpr const char* kFactNrs[] = {"StartFactNr", "EindFactNr", "BijstelFactNr", "TochSuccesFactNr", "BonusFactNr"};
 
-void FrUwvTrajectMust(bool ok, const char* what) {
-    if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
-}
-
-bool FrUwvTrajectHistory(int ClientId, const QString& text) {
-    if (!FEditHist) FEditHist = new TFEditHist;
-    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
-}
-
-QString FrUwvTrajectTrajectLine(int ident, const char* what) {
-    return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
-}
-
 
 // The number of an invoice made for the trajectory: one it carries, read under a row lock that
 // holds until the caller's transaction ends, else one kept in the invoice list; "" for none.
@@ -412,7 +399,7 @@ void TFrUWVTraject::SwitchAnswers() {
 
 void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
     const bool first = TrajectKeer == 0;
-    FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("update uwvtraject set Traject = :K, UWVProdCode = :S, EindProdCode = :E, "
+    uwv::Must(FData->WriteQuery(QStringLiteral("update uwvtraject set Traject = :K, UWVProdCode = :S, EindProdCode = :E, "
                                           "GeenSProdCode = :G, BijstelProdCode = :B, TochSuccesProdCode = :T where Ident = :I"),
                            {{QStringLiteral("K"), Kind},
                             {QStringLiteral("S"), TFObj_UWV::TrajectToStartCode(Kind, first)},
@@ -435,12 +422,12 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
         int keer = 0;
         if (Kind == 6) {
             db::Query q(&FData->DBConnection);
-            FrUwvTrajectMust(FData->SetSQL(q, QStringLiteral("select count(*) N from uwvtraject where Client_Id = :C and Traject = 6"),
+            uwv::Must(FData->SetSQL(q, QStringLiteral("select count(*) N from uwvtraject where Client_Id = :C and Traject = 6"),
                                {{QStringLiteral("C"), Client}}),
                  "kind 6 count");
             keer = q.FieldByName(QStringLiteral("N")).AsInteger() > 0 ? 1 : 0;
         }
-        FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("insert into uwvtraject (Client_Id, Traject, TrajectKeer, Opdr_Id, CP_Id) "
+        uwv::Must(FData->WriteQuery(QStringLiteral("insert into uwvtraject (Client_Id, Traject, TrajectKeer, Opdr_Id, CP_Id) "
                                               "values (:C, :K, :N, :O, :P)"),
                                {{QStringLiteral("C"), Client},
                                 {QStringLiteral("K"), Kind},
@@ -449,18 +436,18 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
                                 {QStringLiteral("P"), cp}}),
              "trajectory row");
         id = FData->GetLastIdent();
-        FrUwvTrajectMust(id > 0, "trajectory key");
+        uwv::Must(id > 0, "trajectory key");
         WriteProductCodes(id, Kind, keer);
         // Every current standard item of the kind starts chosen.
         for (bool hoofd : {true, false}) {
             const ItemTexts& t = Texts(hoofd);
-            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("insert into %1 (Client_Id, Traject_Id, Source_Id) select :C, :T, Ident "
+            uwv::Must(FData->WriteQuery(QStringLiteral("insert into %1 (Client_Id, Traject_Id, Source_Id) select :C, :T, Ident "
                                                   "from %2 where Deleted = 0 and Traject = :K order by Nr, Oms")
                                        .arg(QLatin1String(t.link), QLatin1String(t.catalogue)),
                                    {{QStringLiteral("C"), Client}, {QStringLiteral("T"), id}, {QStringLiteral("K"), Kind}}),
                  "standard items");
         }
-        FrUwvTrajectMust(FrUwvTrajectHistory(Client, FrUwvTrajectTrajectLine(id, "toegevoegd.")), "history line");
+        uwv::Must(uwv::TrajectHistory(Client, uwv::TrajectLine(id, "toegevoegd."), kHistCat), "history line");
         uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -492,13 +479,13 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
     return uwv::DeleteTraject(
         Q, "TFrUWVTraject.Delete", QStringLiteral("UWV-traject Verwijderen?"), [](int id) { return InvoiceNumberOf(id); },
         &InvoicedText, [](int id, int client) {
-            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+            uwv::Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
                                                               "and Source_Id = :I"),
                                                {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}}),
                              "hours detached");
-            FrUwvTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
-            FrUwvTrajectMust(FrUwvTrajectHistory(client, FrUwvTrajectTrajectLine(id, "verwijderd.")), "history line");
-            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
+            uwv::Must(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
+            uwv::Must(uwv::TrajectHistory(client, uwv::TrajectLine(id, "verwijderd."), kHistCat), "history line");
+            uwv::Must(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
                              "trajectory row");
         });
 }

@@ -4,6 +4,7 @@
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/edit_hist.h"
 #include "core/ui/edit_opdr.h"
 #include "hours/uwv_kind.h"
 #include "platform/db/field.h"
@@ -13,6 +14,9 @@
 #include "trajectories/select_opdrachtgever.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QEvent>
 
 #include <exception>
@@ -129,7 +133,20 @@ bool TrajectPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// --- deleting ------------------------------------------------------------------------------------
+// --- the trajectory's transactions ---------------------------------------------------------------
+
+void Must(bool ok, const char* what) {
+    if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
+}
+
+bool TrajectHistory(int ClientId, const QString& text, int Cat) {
+    if (!FEditHist) FEditHist = new TFEditHist;
+    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, Cat, QString());
+}
+
+QString TrajectLine(int ident, const char* what) {
+    return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
+}
 
 bool DeleteTraject(db::Dataset& Q, const char* Where, const QString& Question, const std::function<QString(int)>& Invoiced,
                    const std::function<QString(const QString&)>& InvoicedText, const std::function<void(int, int)>& Writes) {

@@ -111,6 +111,13 @@ private:
     const char* dropWhere_;
 };
 
+// A refused step of a trajectory's transaction throws "failed: " and what, so all is rolled back.
+void Must(bool ok, const char* what);
+// The client's history line of today in category Cat; false when refused.
+bool TrajectHistory(int ClientId, const QString& text, int Cat);
+// "Traject (Ref.nr.: <ident>) <what>", the history line of a trajectory.
+QString TrajectLine(int ident, const char* what);
+
 // Deletes Q's current trajectory after Question: refused with InvoicedText while Invoiced (the
 // stored invoice number of the trajectory Ident) names one, as read before the question and again,
 // the row locked, inside the transaction in which Writes (Ident, Client_Id; each step throwing
