@@ -80,11 +80,7 @@ TFClientJeugdRep::TFClientJeugdRep() : TFRepForm("TFClientJeugdRep", QPageLayout
         band.ItemAs<report::Label>(QStringLiteral("LTeam")).SetCaption(QStringLiteral("Team: ") + row.AsString(QStringLiteral("Team")));
     };
     report::Band& client = r.AddChild(team, 11, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols_) {
-        report::Label& l = client.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(client, cols_);
     client.AddLabel({58, 5.5, 35, 5}, QStringLiteral("Regievoerder:"), QStringLiteral("QRLRegie")).SetFont(kLine.Italic());
     client.AddLabel({94, 5.5, 45, 5}, QString(), QStringLiteral("QRRegievoerder")).SetFont(kLine.Italic());
     client.BeforePrint = [this](report::Band& band, bool& print) {

@@ -152,13 +152,17 @@ void TFRepForm::AddCaptionLine(Band& header, const std::vector<Column>& columns,
     }
 }
 
-Band& TFRepForm::AddDetail(const std::vector<Column>& columns, double height) {
-    Band& detail = rep_->AddBand(BandType::Detail, height, QStringLiteral("QRBand2"));
+void TFRepForm::AddColumnLabels(Band& band, const std::vector<Column>& columns, double labelHeight) {
     for (const Column& c : columns) {
-        Label& l = detail.AddLabel({c.left, 0.3, c.width, height - 0.6}, QString(), c.name);
+        Label& l = band.AddLabel({c.left, 0.3, c.width, labelHeight}, QString(), c.name);
         l.SetFont(kLine);
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
+}
+
+Band& TFRepForm::AddDetail(const std::vector<Column>& columns, double height) {
+    Band& detail = rep_->AddBand(BandType::Detail, height, QStringLiteral("QRBand2"));
+    AddColumnLabels(detail, columns, height - 0.6);
     return detail;
 }
 

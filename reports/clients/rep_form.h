@@ -176,6 +176,9 @@ protected:
     // detail band with one label per column follows.
     report::Band& AddPageHeader(const std::vector<Column>& columns, bool period, const QString& periodCaption = {});
     report::Band& AddDetail(const std::vector<Column>& columns, double height = 5.5);
+    // A label per column on band, labelHeight mm high below 0,3 mm, in the line font; right-aligned
+    // where the column says so. The band's BeforePrint fills them (Fill).
+    static void AddColumnLabels(report::Band& band, const std::vector<Column>& columns, double labelHeight = 5);
     // A second caption line under the columns' captions (units, the rest of a two-line head): the
     // header and its shaded strip grow by one line. texts by column; an empty one adds nothing.
     void AddCaptionLine(report::Band& header, const std::vector<Column>& columns, const QStringList& texts);

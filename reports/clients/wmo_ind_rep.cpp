@@ -89,11 +89,7 @@ TFWMOIndRep::TFWMOIndRep() : TFRepForm("TFWMOIndRep", QPageLayout::Portrait) {
         ClientId = cl;
     };
     report::Band& ind = r.AddChild(client, 5.5, QStringLiteral("ChildBand2"));
-    for (const Column& c : line) {
-        report::Label& l = ind.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(ind, line);
     ind.BeforePrint = [this, line](report::Band& band, bool& print) {
         const report::RowRef row = QuickRep1().CurrentRow();
         const QDate b = row.Value(QStringLiteral("BeginDate")).toDate();

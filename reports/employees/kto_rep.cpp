@@ -35,11 +35,7 @@ TFKTORep::TFKTORep() : TFRepForm("TFKTORep", QPageLayout::Portrait) {
         band.ItemAs<report::Label>(QStringLiteral("LResultaat")).SetCaption(text.isEmpty() ? QStringLiteral("---") : text);
     };
     report::Band& line = r.AddChild(heading, 5.5, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols) {
-        report::Label& l = line.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(line, cols);
     line.BeforePrint = [this, cols](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         ++Nr;

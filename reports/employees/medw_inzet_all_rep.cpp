@@ -79,11 +79,7 @@ void TFMedwInzetAllRep::BuildBands() {
     };
     report::Band& function = MedwCaseloadAllHeadings(r, lineOf);
     report::Band& emp = r.AddChild(function, 5.5, QStringLiteral("ChildBand8"));
-    for (const Column& c : cols) {
-        report::Label& l = emp.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(emp, cols);
     emp.BeforePrint = [this, lineOf, cols](report::Band& band, bool& print) {
         const Line* line = static_cast<const Line*>(lineOf());
         print = line && line->shown;

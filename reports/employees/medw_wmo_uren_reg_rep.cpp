@@ -51,11 +51,7 @@ TFMedwWMOUrenRegRep::TFMedwWMOUrenRegRep()
     };
 
     report::Band& line = r.AddChild(emp, 5.5, QStringLiteral("ChildBandClient"));
-    for (const Column& c : cols_) {
-        report::Label& l = line.AddLabel({c.left, 0.3, c.width, 4.9}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(line, cols_, 4.9);
     line.BeforePrint = [this](report::Band& band, bool& print) {
         const report::RowRef row = QuickRep1().CurrentRow();
         const qint64 dir = row.Value(QStringLiteral("MinDir")).toLongLong();

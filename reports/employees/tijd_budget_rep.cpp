@@ -94,11 +94,7 @@ TFTijdBudgetRep::TFTijdBudgetRep() : TFRepForm("TFTijdBudgetRep", QPageLayout::L
         band.ItemAs<report::Label>(QStringLiteral("LTeam")).SetCaption(QStringLiteral("Team: ") + row.AsString(QStringLiteral("Team")));
     };
     report::Band& line = r.AddChild(team, 5.5, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols_) {
-        report::Label& l = line.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(line, cols_);
     line.BeforePrint = [this](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         const int verantw = row.AsInteger(QStringLiteral("Verantw1_Id"));

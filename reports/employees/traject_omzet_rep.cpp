@@ -71,11 +71,7 @@ TFTrajectOmzetRep::TFTrajectOmzetRep() : TFRepForm("TFTrajectOmzetRep", QPageLay
         band.ItemAs<report::Label>(QStringLiteral("LTraject")).SetCaption(QStringLiteral("Traject: ") + row.AsString(QStringLiteral("strTraject")));
     };
     report::Band& line = r.AddChild(heading, 5.5, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols) {
-        report::Label& l = line.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(line, cols);
     line.BeforePrint = [this, cols](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         const db::Currency amount = Bedrag.value(row.AsInteger(QStringLiteral("factIdent")));

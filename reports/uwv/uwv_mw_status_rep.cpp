@@ -64,11 +64,7 @@ void TFUWVMwStatusRep::BuildBands() {
         if (print) band.ItemAs<report::Label>(QStringLiteral("QRMedw")).SetCaption(line->heading);
     };
     report::Band& child = r.AddChild(heading, 5.5, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols) {
-        report::Label& l = child.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(child, cols);
     UwvWrapLabels(child, {"QRClient"});
     child.BeforePrint = [this](report::Band& band, bool& print) {
         const int row = QuickRep1().CurrentRow().Row();

@@ -133,11 +133,7 @@ void TFUWVTrajectsRep::BuildBands() {
         if (print) band.ItemAs<report::Label>(QStringLiteral("LongName")).SetCaption(line->heading);
     };
     report::Band& row = r.AddChild(heading, 5.5, QStringLiteral("ChildBand1"));
-    for (const Column& c : cols) {
-        report::Label& l = row.AddLabel({c.left, 0.3, c.width, 5}, QString(), c.name);
-        l.SetFont(kLine);
-        if (c.right) l.SetAlignment(Qt::AlignRight);
-    }
+    AddColumnLabels(row, cols);
     UwvWrapLabels(row, {"QRLOrdernr", "LClient", "QEDate"});
     row.BeforePrint = [this, lineAt](report::Band& band, bool& print) {
         const Line* line = lineAt();
