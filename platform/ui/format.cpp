@@ -201,29 +201,34 @@ struct NumberFormat {
     bool zero = false;         // a non-empty zero section
 };
 
-NumberFormat ParseNumberFormat(const QString& format) {
-    NumberFormat f;
-    qsizetype start = 0;
+// Where the mask section that begins at from ends: its first ";" outside quotes, or the mask's end.
+qsizetype SectionEnd(QStringView format, qsizetype from) {
     QChar quote;
-    auto add = [&](qsizetype end) {
-        const QStringView section = QStringView(format).mid(start, end - start);
-        if (f.count < 3) f.sections[f.count] = ParseMask(section);
-        if (f.count == 1) f.negative = !section.isEmpty();
-        if (f.count == 2) f.zero = !section.isEmpty();
-        ++f.count;
-        start = end + 1;
-    };
-    for (qsizetype i = 0; i < format.size(); ++i) {
+    for (qsizetype i = from; i < format.size(); ++i) {
         const QChar c = format[i];
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
-            add(i);
+            return i;
         }
     }
-    add(format.size());
+    return format.size();
+}
+
+NumberFormat ParseNumberFormat(const QString& format) {
+    NumberFormat f;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = SectionEnd(format, start);
+        const QStringView section = QStringView(format).mid(start, end - start);
+        if (f.count < 3) f.sections[f.count] = ParseMask(section);
+        if (f.count == 1) f.negative = !section.isEmpty();
+        if (f.count == 2) f.zero = !section.isEmpty();
+        ++f.count;
+        if (end >= format.size()) break;
+        start = end + 1;
+    }
     return f;
 }
 
@@ -466,14 +471,26 @@ QString FormatDecimal(const QString& format, const QString& decimalText) {
     return FormatDecimalValue(format, d);
 }
 
+namespace {
+
+QString FormatDateSections(const QString& format, const QDate& date, const QTime& time) {
+    // A date mask's second section is the empty date's text.
+    const qsizetype split = format.contains(u';') ? SectionEnd(format, 0) : format.size();
+    if (split == format.size()) return FormatDateParts(format, date, time);
+    if (date == db::NoDate() && time == QTime(0, 0)) return format.mid(split + 1);
+    return FormatDateParts(format.left(split), date, time);
+}
+
+}  // namespace
+
 QString FormatDateTime(const QString& format, const QDateTime& value) {
     if (!value.isValid()) return {};
-    return FormatDateParts(format, value.date(), value.time());
+    return FormatDateSections(format, value.date(), value.time());
 }
 
 QString FormatDateTime(const QString& format, const QDate& value) {
     if (!value.isValid()) return {};
-    return FormatDateParts(format, value, QTime(0, 0));
+    return FormatDateSections(format, value, QTime(0, 0));
 }
 
 QString FormatValue(const QVariant& value, const QString& format, bool numericText) {

@@ -20,8 +20,13 @@ QString FormatDecimal(const QString& format, const QString& decimalText);
 
 // Date masks as the forms write them: d dd ddd dddd, m mm mmm mmmm (minutes right after an hour),
 // yy yyyy, h hh, n nn, s ss, z zzz, "/" gives "-", quoted text is literal. Dutch day and month names.
+// A mask may end in an unquoted ";" and a text: the text shown for the empty date (01-01-2000 at
+// midnight) instead of the date, as in ListDateFormat.
 QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatDateTime(const QString& format, const QDate& value);
+
+// The date column of a list that shows the empty date as "---" and any other date as dd-mm-yyyy.
+inline QString ListDateFormat() { return QStringLiteral("dd-mm-yyyy;---"); }
 
 // A date in a sentence: "dd-mm-yyyy", and "onbekend" for no date or the empty date
 // (01-01-2000), which is never a real one in a text.

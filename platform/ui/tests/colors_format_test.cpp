@@ -128,6 +128,31 @@ TEST(FormatTest, DateMasks) {
     EXPECT_EQ(ui::FormatDateTime("dd-mm-yyyy", QDateTime()), "");
 }
 
+TEST(FormatTest, ListDatesShowTheEmptyDateAsDashes) {
+    struct Case {
+        QVariant value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QDate(2000, 1, 1), "---"},
+        {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), "---"},
+        {QDateTime(QDate(2000, 1, 1), QTime(7, 20)), "01-01-2000"},  // a moment on that day is real
+        {QDate(2000, 1, 2), "02-01-2000"},
+        {QDate(2026, 11, 30), "30-11-2026"},
+        {QDate(2028, 2, 29), "29-02-2028"},
+        {QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(ui::FormatValue(c.value, ui::ListDateFormat()), QString::fromUtf8(c.expected));
+    }
+    // A quoted ";" is text of the date part; without a section the empty date shows as a date.
+    EXPECT_EQ(ui::FormatDateTime("dd-mm';'yy;-", QDate(2026, 12, 31)), "31-12;26");
+    EXPECT_EQ(ui::FormatDateTime("dd-mm';'yy;-", QDate(2000, 1, 1)), "-");
+    EXPECT_EQ(ui::FormatDateTime("dd-mm-yyyy", QDate(2000, 1, 1)), "01-01-2000");
+    EXPECT_EQ(ui::FormatDateTime("dd-mm-yyyy;", QDate(2000, 1, 1)), "");
+}
+
 TEST(FormatTest, ValuesWithoutAMask) {
     EXPECT_EQ(ui::FormatValue(QVariant()), "");
     EXPECT_EQ(ui::FormatValue(QDate(2024, 12, 31)), "31-12-2024");
