@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TFrAlerts::TFrAlerts(QWidget* parent) : QWidget(parent) {
     Grid->SetDataSource(&DS);
     Grid->AddColumn(QStringLiteral("AlertStr"), QStringLiteral("Status"), 70);
     Grid->AddColumn(QStringLiteral("ProdStr"), QStringLiteral("Dienst"), 50);
-    Grid->AddColumn(QStringLiteral("Created"), QStringLiteral("Datum"), 0, {}, QStringLiteral("dd-MM-yyyy"));
+    Grid->AddColumn(QStringLiteral("Created"), QStringLiteral("Datum"), 0, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("Melding"), QStringLiteral("Melding"), 1000);
     Grid->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
         if (column != 0) return;

@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ void TFDossierCard::StartAlerts(int Product, int ClientId) {
         return;
     GAlerts->AddColumn(QStringLiteral("AlertStr"), QStringLiteral("Status"), 70);
     GAlerts->AddColumn(QStringLiteral("ProdStr"), QStringLiteral("Dienst"), 50);
-    GAlerts->AddColumn(QStringLiteral("Created"), QStringLiteral("Datum"), 0, {}, QStringLiteral("dd-mm-yyyy"));
+    GAlerts->AddColumn(QStringLiteral("Created"), QStringLiteral("Datum"), 0, {}, ui::ListDateFormat());
     GAlerts->AddColumn(QStringLiteral("Melding"), QStringLiteral("Melding"), 1000);
 }
 

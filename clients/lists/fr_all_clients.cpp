@@ -25,6 +25,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -166,7 +167,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
     FrSearch1->AttachGrid(DBGrid1);
     DBGrid1->AddColumn(QStringLiteral("AlertStr"), QStringLiteral(" "), 15, Qt::AlignCenter);
     DBGrid1->AddColumn(QStringLiteral("clName"), QStringLiteral("Naam"), 200);
-    DBGrid1->AddColumn(QStringLiteral("GebDatum"), QStringLiteral("Geb. datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGrid1->AddColumn(QStringLiteral("GebDatum"), QStringLiteral("Geb. datum"), 80, {}, ui::ListDateFormat());
     DBGrid1->AddColumn(QStringLiteral("BSN"), QStringLiteral("BSN"), 80);
     DBGrid1->AddColumn(QStringLiteral("Woonplaats"), QStringLiteral("Woonplaats"), 120);
     for (const ServiceColumn& c : kServiceColumns)

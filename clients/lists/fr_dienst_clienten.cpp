@@ -29,6 +29,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -215,7 +216,7 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     const int p = Dienst.Product;
     DBGrid1->AddColumn(QStringLiteral("AlertStr"), QString(), 15, Qt::AlignCenter);
     DBGrid1->AddColumn(QStringLiteral("clName"), QStringLiteral("Naam"), 180);
-    DBGrid1->AddColumn(QStringLiteral("GebDatum"), QStringLiteral("Geb. datum"), 70, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGrid1->AddColumn(QStringLiteral("GebDatum"), QStringLiteral("Geb. datum"), 70, {}, ui::ListDateFormat());
     DBGrid1->AddColumn(QStringLiteral("BSN"), QStringLiteral("BSN"), 75);
     DBGrid1->AddColumn(QStringLiteral("OpdrNaam"), QStringLiteral("Opdrachtgever"), 150);
     if (Dienst.ExtraColumn == Extra::TrajectOms) DBGrid1->AddColumn(QStringLiteral("TrajectOms"), QStringLiteral("Soort traject"), 200);

@@ -21,6 +21,7 @@
 #include "documents/records/signature_rep.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -120,7 +121,7 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     DBGrid1 = new ui::DBGrid(PDocumenten);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DSDocs);
-    DBGrid1->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGrid1->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, ui::ListDateFormat());
     DBGrid1->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 160);
     DBGrid1->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 160);
     DBGrid1->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Bijlage"), 50, Qt::AlignCenter);

@@ -25,6 +25,7 @@
 #include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -155,7 +156,7 @@ TFrBibliotheek::TFrBibliotheek(QWidget* parent) : ui::Frame(parent) {
     GridDocs->SetDataSource(&DSDocs);
     GridDocs->AddColumn(QStringLiteral("FormStr"), QStringLiteral("Formulier"), 160);
     GridDocs->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 300);
-    GridDocs->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90);
+    GridDocs->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, ui::ListDateFormat());
     GridDocs->AddColumn(QStringLiteral("Longname"), QStringLiteral("Toegevoegd door"), 180);
     GridDocs->SetMultiSelect(true);
     GridDocs->setToolTip(QStringLiteral("Selecteer een groep met Shift+Ctrl"));

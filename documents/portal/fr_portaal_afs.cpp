@@ -7,6 +7,7 @@
 #include "documents/portal/select_portaal.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,7 +39,7 @@ void TFrPortaalAfs::OnInit() {
     Q->SetUpdateTable(QStringLiteral("portaal_afs"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("bTime"), QStringLiteral("Van"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("eTime"), QStringLiteral("Tot"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);

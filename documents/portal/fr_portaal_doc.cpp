@@ -8,6 +8,7 @@
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,7 +31,7 @@ void TFrPortaalDoc::OnInit() {
     Q->SetUpdateTable(QStringLiteral("documenten"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 100);
     Grid->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 150);
     Grid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Ondertekend"), 75, Qt::AlignCenter);

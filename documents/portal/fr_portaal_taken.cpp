@@ -7,6 +7,7 @@
 #include "documents/portal/select_portaal.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,7 +39,7 @@ void TFrPortaalTaken::OnInit() {
     Q->SetUpdateTable(QStringLiteral("portaal_taken"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 85);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
     Grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #71BBF2; }"));

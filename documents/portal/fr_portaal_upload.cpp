@@ -8,6 +8,7 @@
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +30,7 @@ void TFrPortaalUpload::Init(std::function<void()> Refresh) {
 void TFrPortaalUpload::OnInit() {
     Q->SetUpdateTable(QStringLiteral("documenten"));
     Q->SetKeyFields(QStringLiteral("Ident"));
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("clName"), QStringLiteral("Toegevoegd door"), 150);
     Grid->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 500);
     Grid->SetMultiSelect(true);

@@ -6,6 +6,7 @@
 #include "core/ui/fr_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -176,7 +177,7 @@ bool TFSelectPortaal::Select(int Client, int Account, QList<int>& List) {
 TFSelectPortaalDoc::TFSelectPortaalDoc(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalDoc"), QStringLiteral("Selecteer documenten voor in het cliërnt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 100);
     Grid->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 100);
     Grid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Ondertekend"), 75, Qt::AlignCenter);
@@ -207,7 +208,7 @@ void TFSelectPortaalDoc::RowDoubleClicked() {
 TFSelectPortaalAfs::TFSelectPortaalAfs(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalAfs"), QStringLiteral("Selecteer een afspraak voor in het cliërnt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("bTime"), QStringLiteral("Van"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("eTime"), QStringLiteral("Tot"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("Locatie"), QStringLiteral("Locatie"), 200);
@@ -230,7 +231,7 @@ QString TFSelectPortaalAfs::CandidateSql() const {
 TFSelectPortaalTaken::TFSelectPortaalTaken(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalTaken"), QStringLiteral("Selecteer taken voor in het cliënt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, ui::ListDateFormat());
     Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 85);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
 }

@@ -7,6 +7,7 @@
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -51,8 +52,8 @@ TFPrullenbak::TFPrullenbak(QWidget* parent) : ui::Form(parent) {
     DBGrid1->SetMultiSelect(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setToolTip(QStringLiteral("Selecteer een groep met Shift+Ctrl"));
-    DBGrid1->AddColumn(QStringLiteral("DelDate"), QStringLiteral("Verwijderd op"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    DBGrid1->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGrid1->AddColumn(QStringLiteral("DelDate"), QStringLiteral("Verwijderd op"), 90, {}, ui::ListDateFormat());
+    DBGrid1->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, ui::ListDateFormat());
     DBGrid1->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 160);
     DBGrid1->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 260);
     DBGrid1->viewport()->installEventFilter(this);
