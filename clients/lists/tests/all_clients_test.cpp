@@ -143,6 +143,17 @@ TEST_F(AllClientsTest, ServiceTextsAndAlertMarkers) {
     EXPECT_EQ(frame->ColumnProduct(frame->DBGrid1->ColumnOfField("clName")), -1);
 }
 
+TEST_F(AllClientsTest, BirthDatesShowTheEmptyDateAsDashes) {
+    StoreBirthDates();
+    Open(Eva);
+    ASSERT_EQ(Shown(3, 100, 6), QList<int>({201, 202, 204, 205, 209, 210}));
+    for (const BirthDateCase& c : kBirthDates)
+        EXPECT_EQ(GridText(*frame->DBGrid1, c.client, "GebDatum"), c.shown) << c.client;
+    // Only the text differs: the field still holds the empty date.
+    ASSERT_TRUE(frame->QClients->Locate("clIdent", 201));
+    EXPECT_EQ(frame->QClients->FieldByName("GebDatum").AsDate(), db::NoDate());
+}
+
 TEST_F(AllClientsTest, RemovingAProjectAsksFirstAndChangesNothingOnNo) {
     CustomerExec("insert into traject_deeln (Client_Id, Traject_Id, Actief) values (207, 403, 1);"
                  "insert into logboek (Client_Id, Product, Source_Id, Uren) values (207, 4, 402, 2), (207, 4, 403, 3),"

@@ -155,6 +155,17 @@ TEST_F(DienstClientenTest, StatusTextsAndExtraColumnsPerList) {
     }
 }
 
+TEST_F(DienstClientenTest, BirthDatesShowTheEmptyDateAsDashes) {
+    StoreBirthDates();
+    for (int product : {0, 1}) {
+        Open(Eva, product);
+        Shown(3, 6);
+        for (const BirthDateCase& c : kBirthDates)
+            if ((c.client == 204) == (product == 1))
+                EXPECT_EQ(GridText(*frame->DBGrid1, c.client, "GebDatum"), c.shown) << product << " " << c.client;
+    }
+}
+
 TEST_F(DienstClientenTest, OrderNumbersOncePerTrajectoryNewestFirstAndCut) {
     CustomerExec(
         "insert into uwvtraject (Client_Id, OrderNr, OpdrachtDate) values (220, 'A-1', '2022-01-01'),"

@@ -14,6 +14,7 @@
 #include "core/procs/select_regio.h"
 #include "core/tests/region_fixture.h"
 #include "documents/portal/client_portaal.h"
+#include "platform/ui/db_grid.h"
 #include "startup/dossier_registrations.h"
 
 #include <QList>
@@ -118,6 +119,31 @@ protected:
         for (int id : Ids(QString("select Ident from clienthistory where Client_Id=%1").arg(clientId)))
             lines << Value(QString("select concat(Omschrijving, '|', Cat) from clienthistory where Ident=%1").arg(id));
         return lines;
+    }
+
+    // Birth dates as stored and as a list's "Geb. datum" column shows them.
+    struct BirthDateCase {
+        int client;
+        const char* stored;  // SQL value
+        const char* shown;
+    };
+    static constexpr BirthDateCase kBirthDates[] = {
+        {201, "'2000-01-01'", "---"},  // the empty date
+        {202, "'2000-01-02'", "02-01-2000"},
+        {209, "'1987-10-31'", "31-10-1987"},
+        {210, "'2004-02-29'", "29-02-2004"},
+        {204, "null", ""},
+    };
+    void StoreBirthDates() const {
+        for (const BirthDateCase& c : kBirthDates)
+            CustomerExec(QString("update clienten set GebDatum=%1 where Ident=%2").arg(c.stored).arg(c.client));
+    }
+    // The text of a client's cell in a list's grid ("<none>" when the client is not listed).
+    static QString GridText(const ui::DBGrid& grid, int client, const QString& field) {
+        const int column = grid.ColumnOfField(field);
+        for (int row = 0; row < grid.Model()->rowCount(); ++row)
+            if (grid.Value(row, QStringLiteral("clIdent")).toInt() == client) return grid.CellText(row, column);
+        return QStringLiteral("<none>");
     }
 
     template <class Q>

@@ -293,6 +293,30 @@ TEST_F(PortalWindowsTest, AccountsListAndBadges) {
     });
 }
 
+TEST_F(PortalWindowsTest, ListsShowTheEmptyDateAsDashes) {
+    struct Case {
+        const char* lastLogin;  // of account 11, as SQL
+        const char* docDate;    // of the shared document 5001
+        const char* loginShown;
+        const char* docShown;
+    } cases[] = {
+        {"'2000-01-01'", "'2000-01-01'", "---", "---"},
+        {"'2026-11-30'", "'2024-02-29'", "30-11-2026", "29-02-2024"},
+        {"'2000-01-02'", "'2025-12-31'", "02-01-2000", "31-12-2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastLogin);
+        CustomerExec(QString("update cp_accounts set LastLogin=%1 where Ident=11; update documenten set Datum=%2 "
+                             "where Ident=5001")
+                         .arg(c.lastLogin, c.docDate));
+        InPortal(C, [&](TFClientPortaal& w) {
+            SelectAccount(w, 11);
+            EXPECT_EQ(Column(w.GridAccounts, "strLastLogin"), QStringList({c.loginShown, "---"}));
+            EXPECT_EQ(Column(w.FrDoc->Grid, "Datum"), QStringList({c.docShown}));
+        });
+    }
+}
+
 TEST_F(PortalWindowsTest, ListsFollowTheSelectedAccountAndRowsAreColoured) {
     InPortal(C, [&](TFClientPortaal& w) {
         EXPECT_EQ(Column(w.FrDoc->Grid, "DocName"), QStringList({"Gedeeld.pdf"}));
