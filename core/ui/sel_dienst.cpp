@@ -7,6 +7,7 @@
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -51,8 +52,8 @@ TFSelDienst::TFSelDienst(QWidget* parent) : ui::Form(parent) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DSProjects);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->AddColumn(QStringLiteral("BeginDatum"), QStringLiteral("Begin"), 80, {}, QStringLiteral("dd-mm-yyyy"));
-    DBGrid1->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Eind"), 80, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGrid1->AddColumn(QStringLiteral("BeginDatum"), QStringLiteral("Begin"), 80, {}, ui::ListDateFormat());
+    DBGrid1->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Eind"), 80, {}, ui::ListDateFormat());
     DBGrid1->AddColumn(QStringLiteral("Naam"), QStringLiteral("Naam"), 200);
     FrSearch1->AttachGrid(DBGrid1);
     auto* pl = new QVBoxLayout(PProjects);

@@ -2,6 +2,7 @@
 // the filter, the project of product 4 and a cancel that changes nothing.
 #include "clients/lists/tests/lists_fixture.h"
 
+#include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QRadioButton>
@@ -98,6 +99,23 @@ TEST_F(SelDienstTest, ProjectsOfTheClientOrThoseNotEnded) {
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_EQ(product, 4);
     EXPECT_EQ(project, 0);
+}
+
+// A project without an end (the empty date) shows "---" in the projects list, a real date as it is.
+TEST_F(SelDienstTest, AProjectWithoutAnEndShowsDashes) {
+    CustomerExec("update ppt set BeginDatum = '2020-02-29', EindDatum = '2000-01-01' where Ident = 401");
+    int product = 0, project = 0;
+    QStringList cells;
+    driver.ExpectForm<TFSelDienst>([&](TFSelDienst& d) {
+        d.Choose(4);
+        ui::DBGrid& grid = *d.DBGrid1;
+        for (int row = 0; row < grid.Model()->rowCount(); ++row)
+            cells << grid.CellText(row, grid.ColumnOfField("BeginDatum")) + "|" +
+                         grid.CellText(row, grid.ColumnOfField("EindDatum"));
+        drive::Click(d.BNOK);
+    });
+    EXPECT_FALSE(FSelDienst->SelectAll(product, project, 206, QString()));
+    EXPECT_EQ(cells, QStringList({"29-02-2020|---"}));
 }
 
 }  // namespace
