@@ -160,9 +160,10 @@ TEST_F(DienstClientenTest, BirthDatesShowTheEmptyDateAsDashes) {
     for (int product : {0, 1}) {
         Open(Eva, product);
         Shown(3, 6);
-        for (const BirthDateCase& c : kBirthDates)
-            if ((c.client == 204) == (product == 1))
-                EXPECT_EQ(GridText(*frame->DBGrid1, c.client, "GebDatum"), c.shown) << product << " " << c.client;
+        for (const BirthDateCase& c : kBirthDates) {
+            if ((c.client == 204) != (product == 1)) continue;
+            EXPECT_EQ(GridText(*frame->DBGrid1, c.client, "GebDatum"), c.shown) << product << " " << c.client;
+        }
     }
 }
 
