@@ -55,8 +55,10 @@ UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH)
   KTOOms = 'De afspraken waren duidelijk; graag vaker een vaste begeleider.' WHERE Ident = 1 AND KTO = 0;
 UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 11 DAY, KTORes_Id = 1,
   KTOOms = '' WHERE Ident = 951 AND KTO = 0;
-INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active, Omschrijving) VALUES
-  (9601, 3, 7, 1, 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY, 0, 1, 'Trajectplan bijstellen');
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Cat, RelDatum, Datum, Gereed, Active, Omschrijving) VALUES
+  (9601, 3, 7, 1, 1, 3, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY, 0, 1, 'Trajectplan bijstellen');
+UPDATE dossier_taken SET RelDatum = 3, Datum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY
+  WHERE Ident = 9601 AND Gereed = 0 AND RelDatum <> 3;
 -- The CBS youth-care file ("Jeugdhulpgegevens genereren voor het CBS" in the OZL, OMD and contract
 -- lists): the correspondence number, and two youth clients with care in the last completed
 -- half-year, the OZL one ending within it, the OMD one running on.

@@ -45,14 +45,18 @@ UPDATE algtraject SET EvalDatum = '2025-06-23',
   EvalVerzuim = 'Twee dagdelen afgemeld wegens ziekte.',
   EvalVervolg = 'Traject afsluiten; cliënt gaat zelfstandig door als vrijwilliger.'
   WHERE Ident = 2 AND EvalResultaat IS NULL;
--- The open tasks fall in last month, the period the planning overview opens on.
+-- The open tasks fall in last month, the period the planning overview opens on, on a fixed date
+-- (rule 3): a rule from the trajectory's dates would be worked out again into 2025.
 INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta,
   Eenheid, Active, Gereed, Datum, GereedDatum, Medw_Id) VALUES
-  (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 5, 4, 1, 1, 0, LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY,
+  (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 3, 0, 0, 1, 0, LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY,
    LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY, 1),
-  (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 0, 3, 2, 1, 0, LAST_DAY(CURDATE() - INTERVAL 1 MONTH),
+  (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 3, 0, 0, 1, 0, LAST_DAY(CURDATE() - INTERVAL 1 MONTH),
    LAST_DAY(CURDATE() - INTERVAL 1 MONTH), 1),
   (953, 3, 7, 2, 1, 'Eindevaluatie', 2, 1, -7, 0, 1, 1, '2025-06-23', '2025-06-23', 1);
+UPDATE dossier_taken SET RelDatum = 3, DatumDelta = 0, Eenheid = 0,
+  Datum = IF(Ident = 951, LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 4 DAY, LAST_DAY(CURDATE() - INTERVAL 1 MONTH)),
+  GereedDatum = Datum WHERE Ident IN (951, 952) AND Product = 7 AND Gereed = 0 AND RelDatum <> 3;
 -- The invoice plan: the running trajectory (2.450,00) in two halves, the hourly one month by month
 -- at its rate from its begin; all still to be invoiced.
 INSERT IGNORE INTO alg_factplan (Ident, Traject_Id, FactDatum, VanDate, TotDate, Bedrag, FactNum) VALUES
