@@ -1,5 +1,5 @@
 // What the daily checks read and write alike: a failure's text for the log, a day as the notes
-// write it, a date column that may be null, and the stored "no date" (1 January 2000).
+// write it, a date column that may be null, and whether a date is empty (db::NoDate() stored).
 #pragma once
 
 #include "platform/db/field.h"
@@ -12,13 +12,11 @@
 
 namespace dailycheck {
 
-inline const QDate kEmptyDate(2000, 1, 1);
-
 inline QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 // "dd-MM-yyyy".
 inline QString Day(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 // No date, or the stored "no date".
-inline bool IsEmpty(const QDate& d) { return !d.isValid() || d == kEmptyDate; }
+inline bool IsEmpty(const QDate& d) { return !d.isValid() || d == db::NoDate(); }
 // The column's date; no date for null.
 inline QDate Date(const db::Query& Q, const QString& f) {
     const db::Field& x = Q.FieldByName(f);

@@ -117,7 +117,7 @@ void TNotesThread::CheckMedwReg() {
                                    "join registraties g on g.Ident = r.Source_Id join medewerkers m on m.Ident = r.Medw_Id "
                                    "where m.Active = 1 and r.EndDate < :Today + interval 42 day and r.EndDate > :Empty "
                                    "order by m.Naam, r.Medw_Id, r.EndDate, r.Ident"),
-                    {{QStringLiteral("Today"), today_}, {QStringLiteral("Empty"), dailycheck::kEmptyDate}}))
+                    {{QStringLiteral("Today"), today_}, {QStringLiteral("Empty"), db::NoDate()}}))
             return;
         for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
             if (Stopping()) return;

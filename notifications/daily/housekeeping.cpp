@@ -110,7 +110,7 @@ void TNotesThread::CheckVervanging(const QString& Table, int Product) {
         if (Stopping()) return;
         for (int n = 1; n <= 5; ++n) {
             const Slot& s = r.cells[n - 1];
-            if (s.preset != 0 && s.subst != s.preset && s.edate.isValid() && s.edate > dailycheck::kEmptyDate && s.edate >= today_)
+            if (s.preset != 0 && s.subst != s.preset && s.edate.isValid() && s.edate > db::NoDate() && s.edate >= today_)
                 SetVervanger(r.ident, r.client, n, s.resp, s.preset, Product, s.bdate, s.edate, s.afspraak);
         }
         for (int n = 1; n <= 5; ++n) {
