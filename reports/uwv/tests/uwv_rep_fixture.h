@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
-        CustomerExec(
+        ASSERT_NO_FATAL_FAILURE(StartReports(
             "delete from clienten; delete from uwv; delete from uwvtraject; delete from factuur; delete from factreg; delete from logboek;"
             " delete from teams; delete from medewerkers; delete from regios; delete from groep_regios; delete from rol_rechten;"
             " delete from syslog;"
@@ -29,10 +29,7 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
             "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
-            " (11, 'Bakker', 'Piet', '', 7, 3);");
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        coretest::StartReportSession(Host());
+            " (11, 'Bakker', 'Piet', '', 7, 3);"));
     }
     static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
     // The colours of the text runs that read text, in print order.
