@@ -39,8 +39,6 @@
 #include <QUuid>
 #include <QFile>
 #include <QListWidget>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -50,7 +48,6 @@ namespace {
 
 using coretest::Count;
 using coretest::CustomerValue;
-using testsupport::Env;
 
 QString ContractIso(const QDate& d) { return d.toString(Qt::ISODate); }
 
@@ -79,13 +76,8 @@ protected:
         FEditWerkafspr = nullptr;
         delete FEmail;
         FEmail = nullptr;
-        if (!scratch_.isEmpty()) {
-            ::chmod(ServerPath(QString()).toUtf8().constData(), 0755);
-            TFCvsComProc::SetLocalWorkFolder(QString());
-            delete FSFtpUnit;
-            FSFtpUnit = nullptr;
-            QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        }
+        if (storeOpen_) ::chmod(ServerPath(QString()).toUtf8().constData(), 0755);
+        store_.Close();
         CoreDbTest::TearDown();
     }
 
@@ -97,17 +89,10 @@ protected:
     }
     void UseFileStore() {
         ORVAT_REQUIRE_SERVICE("sftp");
-        ASSERT_TRUE(keys_.isValid() && work_.isValid());
-        scratch_ = QString("ct-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        coretest::UseTestSftp(scratch_, keys_.path());
-        ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
-        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
+        ASSERT_NO_FATAL_FAILURE(store_.Open("ct"));
+        storeOpen_ = true;
     }
-    QString ServerPath(const QString& bestand) const {
-        return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand;
-    }
+    QString ServerPath(const QString& bestand) const { return store_.ServerFolder() + "/accounts/acme/documents/" + bestand; }
     void Document(int contract, const QString& bestand, int deleted) {
         CustomerExec(QString("insert into documenten (Client_Id, MasterType, MasterId, Cat, DocName, Bestand, Deleted, Datum)"
                              " values (0, 10, %1, 1201, '%2.docx', '%2', %3, curdate())")
@@ -118,8 +103,8 @@ protected:
     }
 
 private:
-    QTemporaryDir keys_, work_;
-    QString scratch_;
+    coretest::TestFileStore store_;
+    bool storeOpen_ = false;  // a test may have made the documents folder read-only
 };
 
 TEST(ContractRules, NewContractRunsSixCalendarMonths) {

@@ -48,8 +48,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -74,33 +72,17 @@ protected:
         FEditDoc = nullptr;
         delete FEmail;
         FEmail = nullptr;
-        if (!scratch_.isEmpty()) {
-            TFCvsComProc::CopyRetryPauseMs = 3000;
-            TFCvsComProc::SetLocalWorkFolder(QString());
-            delete FSFtpUnit;
-            FSFtpUnit = nullptr;
-            QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        }
+        store_.Close();
         ProjectTest::TearDown();
     }
     void UseFileStore() {
         ORVAT_REQUIRE_SERVICE("sftp");
-        ASSERT_TRUE(keys_.isValid() && work_.isValid());
-        scratch_ = QString("pt-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        coretest::UseTestSftp(scratch_, keys_.path());
-        ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
-        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-        TFCvsComProc::CopyRetryPauseMs = 0;
+        ASSERT_NO_FATAL_FAILURE(store_.Open("pt"));
     }
-    QString ServerPath(const QString& bestand) const {
-        return testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand;
-    }
+    QString ServerPath(const QString& bestand) const { return store_.ServerFolder() + "/accounts/acme/documents/" + bestand; }
     static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
     int alfa = 0;
-    QTemporaryDir keys_, work_;
-    QString scratch_;
+    coretest::TestFileStore store_;
 };
 
 TEST_F(PptReportTest, TheParticipantReportCountsItsFrontPageAndShowsTheDeclinedSignatureSides) {
@@ -156,7 +138,7 @@ TEST_F(PptReportTest, TheStoredReportIsTheParticipantsDocumentAndAFailedUploadFi
         const QString bestand = Value(QString("select Bestand from documenten where Ident = %1").arg(rep.StoredIdent));
         EXPECT_TRUE(testsupport::ReadAll(ServerPath(bestand)).startsWith("%PDF"));
         // The project's name (with its slash) is not in the file name; the file stays in the folder.
-        EXPECT_TRUE(QFile::exists(QDir(work_.filePath("Docs_1")).filePath(name)));
+        EXPECT_TRUE(QFile::exists(QDir(store_.WorkFolder()).filePath(name)));
     }
     // A name made from the client's data stays a plain name in the working folder.
     const QString folder = QDir(TFCvsComProc::DocWorkFolder()).absolutePath();
