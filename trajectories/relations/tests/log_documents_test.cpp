@@ -15,10 +15,7 @@
 #include "tests/support/test_files.h"
 #include "core/tests/test_sftp.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,8 +23,6 @@
 namespace {
 
 using namespace relationstest;
-using testsupport::Env;
-using testsupport::MakeServerFolder;
 
 class LogDocumentsTest : public RelationsTest {
 protected:
@@ -35,14 +30,9 @@ protected:
         RelationsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("sftp");
-        ASSERT_TRUE(keys_.isValid() && local_.isValid() && work_.isValid());
-        scratch_ = QString("la-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
+        ASSERT_TRUE(local_.isValid());
         FSettings->FirstInit(Host());
-        coretest::UseTestSftp(scratch_, keys_.path());
-        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-        TFCvsComProc::CopyRetryPauseMs = 0;
+        ASSERT_NO_FATAL_FAILURE(store_.Open("la"));
         // The right to change files on the file server.
         FUser->QRolRecht->SetConnection(&FData->DBConnection);
         FData->SetSQL(*FUser->QRolRecht, "select 40 as Rechten_Id");
@@ -56,16 +46,10 @@ protected:
         FEditDoc = nullptr;
         delete FCvsComProc;
         FCvsComProc = nullptr;
-        TFCvsComProc::CopyRetryPauseMs = 3000;
-        TFCvsComProc::SetLocalWorkFolder(QString());
-        delete FSFtpUnit;
-        FSFtpUnit = nullptr;
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        store_.Close();
         RelationsTest::TearDown();
     }
-    QStringList ServerFiles() const {
-        return QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents").entryList(QDir::Files, QDir::Name);
-    }
+    QStringList ServerFiles() const { return store_.ServerFiles(); }
     QString LocalFile(const QString& name) {
         const QString path = local_.filePath(name);
         QFile f(path);
@@ -74,8 +58,8 @@ protected:
         return path;
     }
 
-    QTemporaryDir keys_, local_, work_;
-    QString scratch_;
+    QTemporaryDir local_;
+    coretest::TestFileStore store_;
 };
 
 TEST_F(LogDocumentsTest, DroppedFilesBelongToTheLineAndGoWithItsDeletion) {
