@@ -18,11 +18,8 @@
 #include "core/tests/test_sftp.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +27,6 @@ namespace {
 
 using namespace regiontest;
 using coretest::Count;
-using testsupport::Env;
 
 class IncidentDocumentsTest : public RegionTest {
 protected:
@@ -38,15 +34,10 @@ protected:
         RegionTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         ORVAT_REQUIRE_SERVICE("sftp");
-        ASSERT_TRUE(keys_.isValid() && local_.isValid() && work_.isValid());
-        scratch_ = QString("inc-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
+        ASSERT_TRUE(local_.isValid());
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
         FSettings->FirstInit(Host());
-        coretest::UseTestSftp(scratch_, keys_.path());
-        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-        TFCvsComProc::CopyRetryPauseMs = 0;
+        ASSERT_NO_FATAL_FAILURE(store_.Open("inc"));
         CustomerExec("delete from incident; delete from documenten; delete from notes;"
                      "insert into rol_rechten (Rol_Id, Rechten_Id) values (30, 40), (32, 40);"
                      "update teams set MICManager = 6, MICAfhandelaar = 7 where Ident = 20;"
@@ -66,11 +57,7 @@ protected:
         FEditDoc = nullptr;
         delete FCvsComProc;
         FCvsComProc = nullptr;
-        TFCvsComProc::CopyRetryPauseMs = 3000;
-        TFCvsComProc::SetLocalWorkFolder(QString());
-        delete FSFtpUnit;
-        FSFtpUnit = nullptr;
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        store_.Close();
         RegionTest::TearDown();
     }
     QString LocalFile(const QString& name) {
@@ -81,8 +68,8 @@ protected:
         return path;
     }
 
-    QTemporaryDir keys_, local_, work_;
-    QString scratch_;
+    QTemporaryDir local_;
+    coretest::TestFileStore store_;
     QStringList opened_;
 };
 
@@ -99,7 +86,7 @@ TEST_F(IncidentDocumentsTest, ADroppedFileIsAddedOpenedReadOnlyAndMovedToTheRecy
               "301|1|22|9|13|5|0");
     const QString bestand = Value("select Bestand from documenten");
     EXPECT_TRUE(bestand.startsWith("Alg_301_Doc_22_1_")) << bestand.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand));
+    EXPECT_TRUE(QFileInfo::exists(store_.ServerFolder() + "/accounts/acme/documents/" + bestand));
     // Another employee (the manager) opens a read-only copy; the menu says so.
     LoginAs(Bram);
     frame.UpdateDocMenu();
