@@ -45,7 +45,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QAction>
@@ -569,13 +568,8 @@ protected:
         MedwRecordsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("sftp");
-        ASSERT_TRUE(keys_.isValid() && local_.isValid() && work_.isValid());
-        scratch_ = QString("pg-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
-        coretest::UseTestSftp(scratch_, keys_.path());
-        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
-        TFCvsComProc::CopyRetryPauseMs = 0;
+        ASSERT_TRUE(local_.isValid());
+        ASSERT_NO_FATAL_FAILURE(store_.Open("pg"));
         // Right 40 lets the roles of Cees (30) and Eva (31) write server files; it counts from the next login.
         CustomerExec("insert into rol_rechten (Rol_Id, Rechten_Id) values (30, 40), (31, 40);"
                      "insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Gereed) values"
@@ -583,11 +577,7 @@ protected:
     }
     void TearDown() override {
         pg.reset();
-        TFCvsComProc::CopyRetryPauseMs = 3000;
-        TFCvsComProc::SetLocalWorkFolder(QString());
-        delete FSFtpUnit;
-        FSFtpUnit = nullptr;
-        if (!scratch_.isEmpty()) QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        store_.Close();
         MedwRecordsTest::TearDown();
     }
     QString LocalFile(const QString& name) {
@@ -595,10 +585,7 @@ protected:
         testsupport::WriteFile(path, "verslag van het gesprek");
         return path;
     }
-    QStringList ServerFiles() const {
-        return QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents")
-            .entryList(QDir::Files, QDir::Name);
-    }
+    QStringList ServerFiles() const { return store_.ServerFiles(); }
     // Drags the files from the desktop onto the document list and drops them; whether it took them.
     static bool Drop(TFrMedw_PG& f, const QStringList& files) {
         QMimeData mime;
@@ -615,8 +602,8 @@ protected:
         QApplication::sendEvent(target, &drop);
         return drop.isAccepted();
     }
-    QTemporaryDir keys_, local_, work_;
-    QString scratch_;
+    QTemporaryDir local_;
+    coretest::TestFileStore store_;
 };
 
 TEST_F(MeetingDocumentsTest, FilesDroppedInEitherViewAreStoredWithTheSelectedMeeting) {
