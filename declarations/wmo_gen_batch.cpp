@@ -135,8 +135,7 @@ void AppendRead(std::string& Out, const GenHours& h) {
 // The registrations of Rows as committed now, by key: read with a lock, so not as this
 // transaction first saw them.
 QHash<int, GenHours> RowsNow(const std::vector<GenHours>& Rows, const QString& Lock) {
-    QList<int> ids;
-    for (const GenHours& h : Rows) ids << h.id;
+    const QList<int> ids = KeysOf(Rows);
     QHash<int, GenHours> now;
     db::Query q(&gendecl::Conn());
     for (qsizetype from = 0; from < ids.size(); from += kClientsPerRead)
@@ -364,11 +363,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows, bool Last) {
         }
         const qsizetype marked = changed.size();
         changed << held;
-        if (BeforeMarksHook && !read.empty()) {
-            QList<int> keys;
-            for (const GenHours& h : read) keys << h.id;
-            BeforeMarksHook(keys);
-        }
+        if (BeforeMarksHook && !read.empty()) BeforeMarksHook(KeysOf(read));
         // The new marks as a table of values joined on the key: each row found by its key once,
         // where a "case Ident" per column would test every key for every row. The values drive
         // the join (straight_join): a scan of the registrations would lock every row it passes,

@@ -138,11 +138,7 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
 
 void TFWMO_GenDecl::HoldForMarks(const std::vector<GenHours>& Rows) {
     if (Rows.empty()) return;
-    if (BeforeMarksHook) {
-        QList<int> keys;
-        for (const GenHours& h : Rows) keys << h.id;
-        BeforeMarksHook(keys);
-    }
+    if (BeforeMarksHook) BeforeMarksHook(KeysOf(Rows));
     HoldAsRead(Rows);
 }
 

@@ -185,6 +185,14 @@ inline const QString& ApplyMarksSql() {
     return sql;
 }
 
+// The keys of Rows, in their order.
+inline QList<int> KeysOf(const std::vector<GenHours>& Rows) {
+    QList<int> keys;
+    keys.reserve(qsizetype(Rows.size()));
+    for (const GenHours& h : Rows) keys << h.id;
+    return keys;
+}
+
 // What the user reads when marks met registrations changed since the run read them: the first of
 // Read that is no longer as read (a locking read: the rows as committed now), by client and date.
 QString ChangedElsewhereText(const std::vector<GenHours>& Read);
