@@ -475,7 +475,7 @@ namespace {
 
 QString FormatDateSections(const QString& format, const QDate& date, const QTime& time) {
     // A date mask's second section is the empty date's text.
-    const qsizetype split = format.contains(u';') ? SectionEnd(format, 0) : format.size();
+    const qsizetype split = SectionEnd(format, 0);
     if (split == format.size()) return FormatDateParts(format, date, time);
     if (date == db::NoDate() && time == QTime(0, 0)) return format.mid(split + 1);
     return FormatDateParts(format.left(split), date, time);
