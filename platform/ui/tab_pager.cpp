@@ -24,11 +24,14 @@ QFont BadgeTabBar::BadgeFont() const {
     return f;
 }
 
-int BadgeTabBar::BadgeWidth(int index) const {
+QString BadgeTabBar::BadgeText(int index) const {
     const int n = Badge(index);
-    if (!paintBadges_ || n <= 0) return 0;
-    const QString text = n > 99 ? QStringLiteral("99+") : QString::number(n);
-    return qMax(fontMetrics().height(), QFontMetrics(BadgeFont()).horizontalAdvance(text) + 6);
+    return n > 99 ? QStringLiteral("99+") : QString::number(n);
+}
+
+int BadgeTabBar::BadgeWidth(int index) const {
+    if (!paintBadges_ || Badge(index) <= 0) return 0;
+    return qMax(fontMetrics().height(), QFontMetrics(BadgeFont()).horizontalAdvance(BadgeText(index)) + 6);
 }
 
 QRectF BadgeTabBar::BadgeRect(int index) const {
@@ -55,12 +58,11 @@ void BadgeTabBar::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < count(); ++i) {
         const QRectF disc = BadgeRect(i);
         if (disc.isEmpty()) continue;
-        const int n = Badge(i);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd0, 0x21, 0x21));
         p.drawRoundedRect(disc, disc.height() / 2.0, disc.height() / 2.0);
         p.setPen(Qt::white);
-        p.drawText(disc, Qt::AlignCenter, n > 99 ? QStringLiteral("99+") : QString::number(n));
+        p.drawText(disc, Qt::AlignCenter, BadgeText(i));
     }
 }
 

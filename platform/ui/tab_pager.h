@@ -78,6 +78,7 @@ protected:
 
 private:
     QFont BadgeFont() const;
+    QString BadgeText(int index) const;
     int BadgeWidth(int index) const;
     bool paintBadges_ = false;
 };
