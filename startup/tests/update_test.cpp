@@ -396,8 +396,6 @@ TEST_F(UpdateTest, AnUpdaterOlderThanTheProgramIsNotRun) {
     }
 }
 
-// No window opens when the versions match (build ignored), when the version asked for is not on
-// the server, or for an extra instance.
 // The files' fetch takes the version the database asks for from the settings row the start-up
 // has just read: the same numbers as a read of their own, and none without a row.
 TEST_F(UpdateTest, TheSettingsRowGivesTheVersionAskedForAsAReadOfItsOwn) {
@@ -417,6 +415,8 @@ TEST_F(UpdateTest, TheSettingsRowGivesTheVersionAskedForAsAReadOfItsOwn) {
     CustomerExec("insert into syspar (Ident, MajorNr, MinorNr, ReleaseNr) values (1, 1, 5, 10)");
 }
 
+// No window opens when the versions match (build ignored), when the version asked for is not on
+// the server, or for an extra instance.
 TEST_F(UpdateTest, NoWindowWithoutAnUpdateToFetch) {
     ASSERT_NO_FATAL_FAILURE(Publish("1.5.10", key_));
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
