@@ -2,10 +2,10 @@
 // time, each process measured from its spawn up to the moment it reports itself ready on a pipe
 // (ORVAT_READY_FD: the steady clock and its own processor time then), the whole process beside it.
 // The headline: from starting the process until orvat's login can check a password (its dialog
-// painted, the link up and every step the check needs done: ORVAT_EXIT_AT_READY) against the least any such login must do: a window with the same two
-// faces (a line of text, a line in italics) that makes, beside it on a thread, one raw
-// Connector/C connection over TLS with the client certificate to the same server
-// (startup_link_window). Beside them: a program that only shows one empty window, the same window
+// painted, the link up and every step the check needs done: ORVAT_EXIT_AT_READY) against the
+// least any such login must do: a window with the same two faces (a line of text, a line in
+// italics) that makes, beside it on a thread, one raw Connector/C connection over TLS with the
+// client certificate to the same server (startup_link_window). Beside them: a program that only shows one empty window, the same window
 // with one line of text, and with the two faces.
 //
 //   build/bench/startup_bench --install DIR [--services FILE] [--orvat build/orvat] [--runs 9] [--trace]
